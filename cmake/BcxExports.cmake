@@ -1,0 +1,28 @@
+# The export table, read from src/frame/exports.inc (the one list of the
+# exported functions and their argument bytes). Sets:
+#   BCX_EXPORT_NAMES   the function names, in table order
+#   BCX_EXPORT_BYTES   the matching argument byte counts
+# and provides bcx_write_version_script(path) for ELF builds.
+set(BCX_EXPORTS_FILE "${CMAKE_CURRENT_LIST_DIR}/../src/frame/exports.inc")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BCX_EXPORTS_FILE}")
+
+file(STRINGS "${BCX_EXPORTS_FILE}" _bcx_lines REGEX "^BCX_EXPORT\\(")
+set(BCX_EXPORT_NAMES "")
+set(BCX_EXPORT_BYTES "")
+foreach(_line IN LISTS _bcx_lines)
+  if(_line MATCHES "^BCX_EXPORT\\(([A-Za-z0-9_]+), *([0-9]+)\\)")
+    list(APPEND BCX_EXPORT_NAMES "${CMAKE_MATCH_1}")
+    list(APPEND BCX_EXPORT_BYTES "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+list(LENGTH BCX_EXPORT_NAMES BCX_EXPORT_COUNT)
+
+# A linker version script that makes exactly the listed names global.
+function(bcx_write_version_script path)
+  set(_body "{\n  global:\n")
+  foreach(_name IN LISTS BCX_EXPORT_NAMES)
+    string(APPEND _body "    ${_name};\n")
+  endforeach()
+  string(APPEND _body "  local:\n    *;\n};\n")
+  file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
+endfunction()

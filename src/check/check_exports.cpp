@@ -1,0 +1,45 @@
+// Exported check-digit calculators. Nothing inside them throws, so the
+// noexcept boundary is the guard on every platform; the 32-bit Windows build
+// also catches processor faults around the three fixed-length calculators.
+#include "bcxlib.h"
+#include "check/check_digits.h"
+#include "frame/text.h"
+
+using namespace bcx;
+
+extern "C" {
+
+int32_t BCX_CALL bcxGetEan8CheckDigit(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? -1 : check::ean8(view(digits));
+}
+
+int32_t BCX_CALL bcxGetEan13CheckDigit(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? -1 : check::ean13(view(digits));
+}
+
+int32_t BCX_CALL bcxGetUpcACheckDigit(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? -1 : check::upcA(view(digits));
+}
+
+// An absent SSCC answers 0, which callers cannot tell from a check digit 0.
+int32_t BCX_CALL bcxGetSSCCCheckChar(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? 0 : check::sscc(view(digits));
+}
+
+int32_t BCX_CALL bcxGetStd2Of5CheckDigit(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? -1 : check::std2of5(view(digits));
+}
+
+int32_t BCX_CALL bcxGetPostnetCheckDigit(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? -1 : check::postnet(view(digits));
+}
+
+int32_t BCX_CALL bcxGetSupp2CheckDigit(const char* text) noexcept {
+  return absentOrEmpty(text) ? -1 : check::supp2(view(text));
+}
+
+int32_t BCX_CALL bcxGetSupp5CheckDigit(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? -1 : check::supp5(view(digits));
+}
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+// Exported digit-string functions: the absent-input tests, then the work on a
+// bounded view.
+#include "bcxlib.h"
+#include "digits/decimal_text.h"
+#include "digits/digit_sums.h"
+#include "digits/long_division.h"
+#include "digits/number_reader.h"
+#include "frame/text.h"
+
+using namespace bcx;
+
+extern "C" {
+
+int32_t BCX_CALL bcxGetEvenSum(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? 0 : digits::evenSum(view(digits));
+}
+
+int32_t BCX_CALL bcxGetOddSum(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? 0 : digits::oddSum(view(digits));
+}
+
+int32_t BCX_CALL bcxGetTotalSum(const char* digits) noexcept {
+  return absentOrEmpty(digits) ? 0 : digits::totalSum(view(digits));
+}
+
+int32_t BCX_CALL bcxAreAllCharacterDigits(const char* text) noexcept {
+  return text != nullptr && digits::allDigits(view(text)) ? 1 : 0;
+}
+
+int32_t BCX_CALL bcxGetNumberOfDigitsAtStart(const char* text) noexcept {
+  return text == nullptr ? 0 : digits::leadingDigitCount(view(text));
+}
+
+int32_t BCX_CALL bcxGetLongFromDouble(double value) noexcept { return digits::longFromDouble(value); }
+
+int32_t BCX_CALL bcxGetLongFromString(const char* text) noexcept {
+  return absentOrEmpty(text) ? 0 : digits::readLong(view(text));
+}
+
+char* BCX_CALL bcxConvertNumberToString(uint32_t number, char* out) noexcept {
+  if (out == nullptr) return nullptr;
+  digits::writeUnsigned(number, out);
+  return out;
+}
+
+char* BCX_CALL bcxDivStr(const char* dividend, const char* divisor, char* quotient, char* remainder) noexcept {
+  if (dividend == nullptr || divisor == nullptr) return nullptr;
+  // A missing quotient buffer, or a division by zero, would fault; refuse
+  // both without writing anything.
+  if (quotient == nullptr) return nullptr;
+  const auto d = static_cast<uint32_t>(bcxGetLongFromString(divisor));
+  if (d == 0 && *dividend != '\0') return nullptr;
+  const uint32_t r = digits::divideDecimal(view(dividend), d, quotient);
+  if (remainder != nullptr) bcxConvertNumberToString(r, remainder);
+  return quotient;
+}
+
+}  // extern "C"

@@ -1,0 +1,191 @@
+#include "digits/number_reader.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "frame/text.h"
+
+// How the reader stays exact without a big-number library or strtod.
+//
+// The result is trunc(clamp(round(x))), where x is the text's exact decimal
+// value and round() gives the nearest double, ties toward zero. Let m be the
+// integer part of |x|. Every integer up to 2^53 is a double and rounding is
+// monotonic, so round(|x|) never falls below m, and it reaches the next
+// integer n = m + 1 exactly when |x| lies above the midpoint between n and
+// the double just below it; a tie goes to the lower neighbour (toward zero),
+// so the test is strict. Below n the doubles are spaced 2^(k-52) for
+// 2^k < n < 2^(k+1) and 2^(k-53) for n = 2^k, so the midpoint is n - 2^-j
+// with j = 53 - k, or 54 - k when n is a power of two. The rounding therefore
+// changes the truncated integer only if frac(|x|) > 1 - 2^-j, and
+// 1 - 2^-j = (10^j - 5^j) / 10^j has exactly j decimal places: the test is a
+// comparison of the text's fraction digits with a fixed digit string, exact
+// for any number of digits, with no floating-point arithmetic at all (so no
+// dependence on the FPU's precision or rounding mode either).
+//
+// Magnitudes of 10^10 and above clamp; so do all values at or beyond the
+// 32-bit bounds, where rounding cannot pull them back inside.
+
+namespace bcx::digits {
+namespace {
+
+constexpr int32_t kMax = 2147483647;
+constexpr int32_t kMin = -2147483647 - 1;
+
+// j ranges over 22..54: n = 1 gives j = 54; the smallest j occurs for
+// 2^30 < n < 2^31 (k = 30, j = 23) and n = 2^31 (k = 31, j = 23), and we
+// never need n above 2^31. 22 keeps a margin.
+constexpr int kMinPlaces = 22;
+constexpr int kMaxPlaces = 54;
+
+// kThreshold[j] holds the j decimal places of 1 - 2^-j, as characters.
+struct Thresholds {
+  std::array<std::array<char, kMaxPlaces>, kMaxPlaces + 1> places{};
+};
+
+constexpr Thresholds makeThresholds() {
+  Thresholds t{};
+  for (int j = kMinPlaces; j <= kMaxPlaces; ++j) {
+    // 5^j as j decimal digits, most significant first (5^j < 10^j).
+    std::array<int, kMaxPlaces> five{};
+    five[static_cast<std::size_t>(j - 1)] = 1;
+    for (int step = 0; step < j; ++step) {
+      int carry = 0;
+      for (int d = j - 1; d >= 0; --d) {
+        int v = five[static_cast<std::size_t>(d)] * 5 + carry;
+        five[static_cast<std::size_t>(d)] = v % 10;
+        carry = v / 10;
+      }
+    }
+    // 10^j - 5^j: subtract from 10^j, whose leading 1 absorbs the last borrow.
+    int borrow = 0;
+    for (int d = j - 1; d >= 0; --d) {
+      int v = -five[static_cast<std::size_t>(d)] - borrow;
+      borrow = v < 0 ? 1 : 0;
+      t.places[static_cast<std::size_t>(j)][static_cast<std::size_t>(d)] = static_cast<char>('0' + v + 10 * borrow);
+    }
+  }
+  return t;
+}
+
+constexpr Thresholds kThresholds = makeThresholds();
+
+// 1 - 2^-54 = 0.99999999999999994448884876874217297881841659545898437 5
+static_assert(kThresholds.places[54][0] == '9' && kThresholds.places[54][16] == '4' &&
+              kThresholds.places[54][53] == '5');
+// 1 - 2^-22 = 0.9999997615814208984375
+static_assert(kThresholds.places[22][6] == '7' && kThresholds.places[22][21] == '5');
+
+inline bool isSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The mantissa's digits with the decimal point taken out: the integer digits
+// [intBegin, intEnd) followed by the fraction digits [fracBegin, fracEnd).
+// Indices past the end read as '0', as a decimal expansion does.
+struct Mantissa {
+  const char* intBegin;
+  std::size_t intLen;
+  const char* fracBegin;
+  std::size_t fracLen;
+
+  std::size_t size() const noexcept { return intLen + fracLen; }
+  char at(std::size_t i) const noexcept {
+    if (i < intLen) return intBegin[i];
+    i -= intLen;
+    return i < fracLen ? fracBegin[i] : '0';
+  }
+};
+
+// Saturation bound for the exponent: far beyond any decimal position that a
+// text held in memory can shift, small enough that adding a digit count to
+// it cannot overflow int64.
+constexpr int64_t kExponentCap = int64_t{1} << 50;
+
+// Bit width of n minus one: k with 2^k <= n < 2^(k+1), for n >= 1.
+inline int floorLog2(uint64_t n) noexcept {
+  int k = 0;
+  while (n >>= 1) ++k;
+  return k;
+}
+
+// Does the digit sequence starting at index `from` (a fraction 0.ddd...) lie
+// strictly above 1 - 2^-j?
+bool fractionAboveThreshold(const Mantissa& m, std::size_t from, int j) noexcept {
+  const auto& t = kThresholds.places[static_cast<std::size_t>(j)];
+  for (int d = 0; d < j; ++d) {
+    char c = m.at(from + static_cast<std::size_t>(d));
+    char w = t[static_cast<std::size_t>(d)];
+    if (c != w) return c > w;
+  }
+  // Equal in the first j places: above only if any later digit is not zero.
+  for (std::size_t i = from + static_cast<std::size_t>(j); i < m.size(); ++i)
+    if (m.at(i) != '0') return true;
+  return false;
+}
+
+}  // namespace
+
+int32_t longFromDouble(double value) noexcept {
+  if (value > 2147483647.0) return kMax;
+  if (value < -2147483648.0 || std::isnan(value)) return kMin;
+  return static_cast<int32_t>(value);  // conversion truncates toward zero
+}
+
+int32_t readLong(std::string_view text) noexcept {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+
+  while (p < end && isSpace(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = (*p++ == '-');
+
+  Mantissa m{p, 0, p, 0};
+  while (p < end && isDigit(*p)) ++p;
+  m.intLen = static_cast<std::size_t>(p - m.intBegin);
+  if (p < end && *p == '.') {
+    m.fracBegin = ++p;
+    while (p < end && isDigit(*p)) ++p;
+    m.fracLen = static_cast<std::size_t>(p - m.fracBegin);
+  }
+  if (m.size() == 0) return 0;  // a sign or point without a digit is no number
+
+  int64_t exponent = 0;
+  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    const char* q = p + 1;
+    bool expNegative = false;
+    if (q < end && (*q == '+' || *q == '-')) expNegative = (*q++ == '-');
+    // Without a digit here the letter is not part of the number.
+    while (q < end && isDigit(*q)) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (*q - '0');
+      ++q;
+    }
+    if (expNegative) exponent = -exponent;
+  }
+
+  // Skip leading zeros: the value is 0.D[z...] x 10^point.
+  std::size_t z = 0;
+  while (z < m.size() && m.at(z) == '0') ++z;
+  if (z == m.size()) return 0;  // zero of either sign
+  const int64_t point = static_cast<int64_t>(m.intLen) - static_cast<int64_t>(z) + exponent;
+
+  // 11 integer digits or more: at least 10^10, beyond the range. Up to 10
+  // digits fit in 64 bits and are compared with the bounds.
+  if (point > 10) return negative ? kMin : kMax;
+
+  uint64_t whole = 0;
+  for (int64_t i = 0; i < point; ++i) whole = whole * 10 + static_cast<uint64_t>(m.at(z + static_cast<std::size_t>(i)) - '0');
+  if (!negative && whole >= static_cast<uint64_t>(kMax)) return kMax;
+  if (negative && whole >= uint64_t{2147483648u}) return kMin;
+
+  // A fraction below 0.1 cannot reach a threshold above 0.99.
+  bool roundsUp = false;
+  if (point >= 0) {
+    const uint64_t next = whole + 1;
+    const int k = floorLog2(next);
+    const int j = ((next & (next - 1)) == 0 ? 54 : 53) - k;
+    roundsUp = fractionAboveThreshold(m, z + static_cast<std::size_t>(point), j);
+  }
+  const int64_t magnitude = static_cast<int64_t>(whole) + (roundsUp ? 1 : 0);
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+}  // namespace bcx::digits

@@ -1,0 +1,19 @@
+#include "screen/code_classes.h"
+
+#include "digits/number_reader.h"
+
+namespace bcx::screen {
+
+bool anyTokenIs(std::string_view list, bool (*test)(int32_t)) noexcept {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(' ', start);
+    if (end == std::string_view::npos) end = list.size();
+    const std::string_view token = list.substr(start, end - start);
+    if (!token.empty() && test(digits::readLong(token))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace bcx::screen

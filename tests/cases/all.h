@@ -1,0 +1,12 @@
+// Every case table, in one array.
+#pragma once
+
+#include "cases/case.h"
+
+namespace bcx::cases {
+
+inline const Case kAllCases[] = {
+#include "cases/digits.inc"
+};
+
+}  // namespace bcx::cases

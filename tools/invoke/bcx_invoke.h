@@ -1,0 +1,274 @@
+// Calling any exported function by name with its arguments written as text,
+// and its result written back as text. Used by the case-table suites (native,
+// dlopen, threads, guard pages, the Windows host) and by `bcx call`, so that
+// one table of rows can drive every way of reaching the library.
+//
+// Arguments: a text argument is passed as given (nullptr = absent). Number
+// arguments are parsed by their kind: int32, uint32 (a negative value gives
+// its bit pattern, -1 = 4294967295) or double ("nan", "inf", "-0" accepted).
+// An output-buffer argument is kOut (a buffer of the function's documented
+// room), kSame (the storage of the first text argument, for in-place calls)
+// or nullptr (absent).
+//
+// Results: integers in decimal; text results as written, or "(null)";
+// doubles in the shortest form that reads back to the same bits ("-0",
+// "inf", "nan"); bcxDivStr gives "QUOTIENT REMAINDER" (just the quotient
+// when no remainder buffer is given). Buffers are pre-filled with a canary;
+// if a call writes where it must not (anything when it answers null, or past
+// the result's NUL), " !wrote-outside" is appended to the result.
+#pragma once
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "bcxlib.h"
+
+namespace bcx::invoke {
+
+inline constexpr char kOut[] = "\x01@out";    // an output buffer of the documented room
+inline constexpr char kSame[] = "\x01@same";  // the first argument's own storage
+
+inline bool isMarker(const char* a, const char* marker) {
+  return a != nullptr && std::strcmp(a, marker) == 0;
+}
+
+// Every exported function, by name, as a pointer of its exact type.
+struct Api {
+#define BCX_EXPORT(name, bytes) decltype(&::name) name = nullptr;
+#include "frame/exports.inc"
+#undef BCX_EXPORT
+};
+
+// The library linked into this program.
+inline Api linkedApi() {
+  Api api;
+#define BCX_EXPORT(name, bytes) api.name = &::name;
+#include "frame/exports.inc"
+#undef BCX_EXPORT
+  return api;
+}
+
+// Fills an Api by looking each function up; lookup(name, bytes) returns the
+// address or nullptr. Returns false if any function is missing.
+template <class Lookup>
+bool resolveApi(Api& api, Lookup&& lookup) {
+  bool all = true;
+#define BCX_EXPORT(name, bytes)                                            \
+  api.name = reinterpret_cast<decltype(api.name)>(lookup(#name, bytes)); \
+  all = all && api.name != nullptr;
+#include "frame/exports.inc"
+#undef BCX_EXPORT
+  return all;
+}
+
+// Where texts and buffers live during a call. The default keeps them in
+// ordinary heap storage; a guard-page placement puts each one flush against
+// an inaccessible page.
+class Placement {
+ public:
+  virtual ~Placement() = default;
+  // A writable copy of text (with its NUL) that stays valid until reset().
+  virtual char* text(std::string_view t) {
+    auto& s = store_.emplace_back(t.begin(), t.end());
+    s.push_back('\0');
+    return s.data();
+  }
+  // room writable bytes, valid until reset().
+  virtual char* buffer(std::size_t room) {
+    auto& s = store_.emplace_back(room == 0 ? 1 : room, '\0');
+    return s.data();
+  }
+  virtual void reset() { store_.clear(); }
+
+ private:
+  std::deque<std::vector<char>> store_;
+};
+
+// Room that always suffices for bcxConvertNumberToString and a remainder.
+inline constexpr std::size_t kNumberRoom = 11;
+
+inline constexpr char kCanary = '\x5a';  // 'Z', not a character any result writes by itself past its NUL
+
+namespace detail {
+
+inline std::optional<int64_t> parseInteger(const char* s) {
+  if (s == nullptr) return std::nullopt;
+  int64_t v = 0;
+  const char* end = s + std::strlen(s);
+  auto [p, ec] = std::from_chars(s, end, v);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return v;
+}
+
+inline std::optional<double> parseDouble(const char* s) {
+  if (s == nullptr) return std::nullopt;
+  std::string_view t(s);
+  bool neg = !t.empty() && t[0] == '-';
+  std::string_view body = neg ? t.substr(1) : t;
+  double v = 0;
+  if (body == "inf" || body == "infinity") {
+    v = std::numeric_limits<double>::infinity();
+  } else if (body == "nan") {
+    v = std::numeric_limits<double>::quiet_NaN();
+  } else {
+    auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (ec != std::errc() || p != body.data() + body.size()) return std::nullopt;
+  }
+  return neg ? -v : v;
+}
+
+inline std::string formatDouble(double v) {
+  if (v != v) return std::signbit(v) ? "-nan" : "nan";
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;
+  return std::string(buf, p);
+}
+
+struct Buffer {
+  char* data = nullptr;
+  std::size_t room = 0;
+};
+
+// A buffer argument: absent, fresh with the given room, or the storage of
+// the first text argument.
+inline Buffer makeBuffer(const char* arg, std::size_t room, Placement& place, char* firstText) {
+  if (arg == nullptr) return {};
+  if (isMarker(arg, kSame)) return {firstText, 0};
+  char* b = place.buffer(room);
+  std::fill(b, b + room, kCanary);
+  return {b, room};
+}
+
+// True if the buffer holds canary bytes everywhere except the NUL-terminated
+// text at its start (when written is true) or everywhere (when it is false).
+inline bool untouchedOutside(const Buffer& b, bool written) {
+  if (b.data == nullptr || b.room == 0) return true;
+  std::size_t from = 0;
+  if (written) {
+    const void* nul = std::memchr(b.data, '\0', b.room);
+    if (nul == nullptr) return false;
+    from = static_cast<std::size_t>(static_cast<const char*>(nul) - b.data) + 1;
+  }
+  for (std::size_t i = from; i < b.room; ++i)
+    if (b.data[i] != kCanary) return false;
+  return true;
+}
+
+inline std::string textResult(const char* r) { return r == nullptr ? "(null)" : std::string(r); }
+
+inline const char* textArg(const char* a, Placement& place) {
+  return a == nullptr ? nullptr : place.text(a);
+}
+
+}  // namespace detail
+
+// Calls the named function with args (as many as it takes) and returns its
+// result as text, or std::nullopt if the name is unknown or a number
+// argument does not parse.
+inline std::optional<std::string> call(const Api& api, std::string_view fn, const char* const* args,
+                                       Placement& place) {
+  using namespace detail;
+  std::string out;
+  bool clean = true;
+
+  auto intText = [&](auto f) {
+    out = std::to_string(f(textArg(args[0], place)));
+    return true;
+  };
+  auto filter = [&](auto f, std::size_t fixedRoom) {
+    char* text = const_cast<char*>(textArg(args[0], place));
+    std::size_t room = fixedRoom != 0 ? fixedRoom : (text == nullptr ? 1 : std::strlen(text) + 1);
+    Buffer b = makeBuffer(args[1], room, place, text);
+    char* r = f(text, b.data);
+    out = textResult(r);
+    clean = untouchedOutside(b, r != nullptr);
+    return true;
+  };
+  auto twoTexts = [&](auto f) {
+    out = std::to_string(f(textArg(args[0], place), textArg(args[1], place)));
+    return true;
+  };
+  auto threeDoubles = [&](auto f) {
+    auto a = parseDouble(args[0]), b = parseDouble(args[1]), c = parseDouble(args[2]);
+    if (!a || !b || !c) return false;
+    out = formatDouble(f(*a, *b, *c));
+    return true;
+  };
+
+  bool ok = false;
+#define BCX_INT_TEXT(name) \
+  if (fn == #name) ok = intText(api.name); else
+#define BCX_FILTER(name, room) \
+  if (fn == #name) ok = filter(api.name, room); else
+  BCX_INT_TEXT(bcxGetEvenSum)
+  BCX_INT_TEXT(bcxGetOddSum)
+  BCX_INT_TEXT(bcxGetTotalSum)
+  BCX_INT_TEXT(bcxAreAllCharacterDigits)
+  BCX_INT_TEXT(bcxGetNumberOfDigitsAtStart)
+  BCX_INT_TEXT(bcxGetLongFromString)
+  BCX_INT_TEXT(bcxGetEan8CheckDigit)
+  BCX_INT_TEXT(bcxGetEan13CheckDigit)
+  BCX_INT_TEXT(bcxGetUpcACheckDigit)
+  BCX_INT_TEXT(bcxGetSSCCCheckChar)
+  BCX_INT_TEXT(bcxGetStd2Of5CheckDigit)
+  BCX_INT_TEXT(bcxGetPostnetCheckDigit)
+  BCX_INT_TEXT(bcxGetSupp2CheckDigit)
+  BCX_INT_TEXT(bcxGetSupp5CheckDigit)
+  BCX_INT_TEXT(bcxIsInputStringValid)
+  BCX_INT_TEXT(bcxIsSpecialChar)
+  BCX_INT_TEXT(bcxIsTextChar)
+  BCX_INT_TEXT(bcxContainsSpecialChars)
+  BCX_INT_TEXT(bcxContainsTextChars)
+  BCX_FILTER(bcxGetCode128RefinedData, 0)
+  BCX_FILTER(bcxFilterNumbers, 0)
+  BCX_FILTER(bcxFilterAlphaNum, 0)
+  BCX_FILTER(bcxCodewordToBinary, 9)
+  if (fn == "bcxGetSymPos") ok = twoTexts(api.bcxGetSymPos); else
+  if (fn == "bcxIsValidSymbol") ok = twoTexts(api.bcxIsValidSymbol); else
+  if (fn == "bcxMIN3") ok = threeDoubles(api.bcxMIN3); else
+  if (fn == "bcxMAX3") ok = threeDoubles(api.bcxMAX3); else
+  if (fn == "bcxGetLongFromDouble") {
+    if (auto v = parseDouble(args[0])) {
+      out = std::to_string(api.bcxGetLongFromDouble(*v));
+      ok = true;
+    }
+  } else if (fn == "bcxConvertNumberToString") {
+    auto v = parseInteger(args[0]);
+    if (v && *v >= -2147483648LL && *v <= 4294967295LL) {
+      Buffer b = makeBuffer(args[1], kNumberRoom, place, nullptr);
+      char* r = api.bcxConvertNumberToString(static_cast<uint32_t>(*v), b.data);
+      out = textResult(r);
+      clean = untouchedOutside(b, r != nullptr);
+      ok = true;
+    }
+  } else if (fn == "bcxDivStr") {
+    char* dividend = const_cast<char*>(textArg(args[0], place));
+    const char* divisor = textArg(args[1], place);
+    std::size_t room = std::max<std::size_t>(dividend == nullptr ? 0 : std::strlen(dividend) + 1, 2);
+    Buffer q = makeBuffer(args[2], room, place, dividend);
+    Buffer r = makeBuffer(args[3], kNumberRoom, place, nullptr);
+    char* res = api.bcxDivStr(dividend, divisor, q.data, r.data);
+    out = textResult(res);
+    if (res != nullptr && r.data != nullptr) out += " " + std::string(r.data);
+    clean = untouchedOutside(q, res != nullptr) && untouchedOutside(r, res != nullptr);
+    ok = true;
+  }
+#undef BCX_INT_TEXT
+#undef BCX_FILTER
+  if (!ok) return std::nullopt;
+  if (!clean) out += " !wrote-outside";
+  return out;
+}
+
+}  // namespace bcx::invoke
