@@ -1,6 +1,7 @@
-// The number reader against an exact reference: the text's value as a GMP
-// rational, rounded to a double by the C library (correctly rounded, ties to
-// even) with exact ties then moved toward zero, then clamped and truncated.
+// The number reader against an exact reference (support/exact_number.h): the
+// text's value as a GMP rational, rounded to a double by the C library
+// (correctly rounded, ties to even) with exact ties then moved toward zero,
+// then clamped and truncated.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -13,63 +14,11 @@
 
 #include "bcxlib.h"
 #include "digits/number_reader.h"
+#include "support/exact_number.h"
 
 namespace {
 
-// Exact value of a text in the form [sign]digits[.digits][(e|E|d|D)[sign]digits].
-void exactValue(mpq_t out, const std::string& text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  std::string digits;
-  long scale = 0;
-  bool afterPoint = false;
-  for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
-    if (text[i] == '.') {
-      afterPoint = true;
-    } else {
-      digits += text[i];
-      if (afterPoint) --scale;
-    }
-  }
-  if (i < text.size()) scale += std::strtol(text.c_str() + i + 1, nullptr, 10);
-  mpz_t num, pow;
-  mpz_inits(num, pow, nullptr);
-  mpz_set_str(num, digits.c_str(), 10);
-  mpz_ui_pow_ui(pow, 10, static_cast<unsigned long>(std::labs(scale)));
-  mpq_set_z(out, num);
-  mpq_t p;
-  mpq_init(p);
-  mpq_set_z(p, pow);
-  if (scale >= 0) mpq_mul(out, out, p);
-  else mpq_div(out, out, p);
-  if (negative) mpq_neg(out, out);
-  mpq_clears(p, nullptr);
-  mpz_clears(num, pow, nullptr);
-}
-
-int32_t reference(const std::string& text) {
-  std::string c = text;
-  for (auto& ch : c)
-    if (ch == 'd' || ch == 'D') ch = 'e';
-  double d = std::strtod(c.c_str(), nullptr);  // correctly rounded, ties to even
-  if (std::isfinite(d) && d != 0) {
-    mpq_t q, dq, nq, mid;
-    mpq_inits(q, dq, nq, mid, nullptr);
-    exactValue(q, text);
-    mpq_set_d(dq, d);
-    const int side = mpq_cmp(q, dq);
-    if (side != 0) {
-      const double neighbour = std::nextafter(d, side > 0 ? INFINITY : -INFINITY);
-      mpq_set_d(nq, neighbour);
-      mpq_add(mid, dq, nq);
-      mpq_div_2exp(mid, mid, 1);
-      if (mpq_equal(mid, q) && std::fabs(neighbour) < std::fabs(d)) d = neighbour;  // tie: toward zero
-    }
-    mpq_clears(q, dq, nq, mid, nullptr);
-  }
-  return bcxGetLongFromDouble(d);
-}
+using bcx::testing::exactReadLong;
 
 // The exact decimal text of a rational whose denominator is a power of two,
 // as every double and every midpoint between two doubles is.
@@ -147,8 +96,8 @@ std::string withExponent(const std::string& plain, int shift, std::mt19937_64& r
 }
 
 void expectMatches(const std::string& text) {
-  ASSERT_EQ(bcxGetLongFromString(text.c_str()), reference(text)) << '"' << text << '"';
-  ASSERT_EQ(bcx::digits::readLong(text), reference(text)) << '"' << text << '"';
+  ASSERT_EQ(bcxGetLongFromString(text.c_str()), exactReadLong(text)) << '"' << text << '"';
+  ASSERT_EQ(bcx::digits::readLong(text), exactReadLong(text)) << '"' << text << '"';
 }
 
 int64_t pick(std::mt19937_64& rng) {
