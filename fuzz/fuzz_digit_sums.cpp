@@ -1,0 +1,65 @@
+// Digit sums and digit tests against plain loops over the text, through the
+// exported functions (the text up to its first NUL) and through the core
+// sums on a bounded view of every byte.
+#include "bcxlib.h"
+#include "digits/digit_sums.h"
+#include "fuzz_common.h"
+
+using namespace bcx::fuzz;
+
+namespace {
+
+struct Sums {
+  int32_t even, odd, total;
+};
+
+// Sums wrap modulo 2^32 like the 32-bit integers they are.
+Sums plainSums(std::string_view t) {
+  uint32_t even = 0, odd = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto v = static_cast<uint32_t>(digitValueOf(t[i]));
+    if (i % 2 == 0) even += v;
+    else odd += v;
+  }
+  return {static_cast<int32_t>(even), static_cast<int32_t>(odd), static_cast<int32_t>(even + odd)};
+}
+
+int32_t plainLeadingDigits(std::string_view t) {
+  int32_t n = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') break;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view all = asText(data, size);
+  const std::string_view text = beforeNul(all);
+  const HeapBytes cText = HeapBytes::text(text);
+  const Sums s = plainSums(text);
+
+  FUZZ_CHECK(bcxGetEvenSum(cText.data()) == s.even, shown(text));
+  FUZZ_CHECK(bcxGetOddSum(cText.data()) == s.odd, shown(text));
+  FUZZ_CHECK(bcxGetTotalSum(cText.data()) == s.total, shown(text));
+
+  const int32_t all09 = bcxAreAllCharacterDigits(cText.data());
+  FUZZ_CHECK(all09 == ((!text.empty() && allAsciiDigits(text)) ? 1 : 0), shown(text));
+  const int32_t leading = bcxGetNumberOfDigitsAtStart(cText.data());
+  FUZZ_CHECK(leading >= 0 && static_cast<std::size_t>(leading) <= text.size(), shown(text));
+  FUZZ_CHECK(leading == plainLeadingDigits(text), shown(text));
+
+  // The core on every byte, NULs included (each counts -48).
+  const HeapBytes bounded = HeapBytes::bytes(all);
+  const Sums b = plainSums(all);
+  const auto pair = bcx::digits::evenOddSums(bounded.view());
+  FUZZ_CHECK(pair.even == b.even && pair.odd == b.odd, shown(all));
+  FUZZ_CHECK(bcx::digits::evenSum(bounded.view()) == b.even, shown(all));
+  FUZZ_CHECK(bcx::digits::oddSum(bounded.view()) == b.odd, shown(all));
+  FUZZ_CHECK(bcx::digits::totalSum(bounded.view()) == b.total, shown(all));
+  FUZZ_CHECK(bcx::digits::allDigits(bounded.view()) == (!all.empty() && allAsciiDigits(all)), shown(all));
+  FUZZ_CHECK(bcx::digits::leadingDigitCount(bounded.view()) == plainLeadingDigits(all), shown(all));
+  return 0;
+}
