@@ -1,4 +1,5 @@
-// Writes each fuzzer's seed corpus from the shared case tables: every row
+// Writes each fuzzer's seed corpus from the shared case tables and from
+// seed_rows.inc: every row
 // becomes one input in the format of the fuzzer of its function's family
 // (see the fuzzers' header comments). Usage: bcx_fuzz_seeds OUTDIR
 // Fails if an exported function has no family, so a new export cannot go
@@ -58,6 +59,12 @@ const Family kFamilies[] = {
     {"bcxMAX3", {"extremes"}, Shape::kThreeDoubles},
 };
 
+// Rows that only seed the fuzzers.
+using bcx::cases::OUT;
+const bcx::cases::Case kSeedRows[] = {
+#include "seed_rows.inc"
+};
+
 const Family* familyOf(const char* fn) {
   for (const auto& f : kFamilies)
     if (std::strcmp(f.fn, fn) == 0) return &f;
@@ -88,8 +95,13 @@ int main(int argc, char** argv) {
 #undef BCX_EXPORT
   if (!complete) return 1;
 
+  std::vector<const bcx::cases::Case*> rows;
+  for (const auto& c : bcx::cases::kAllCases) rows.push_back(&c);
+  for (const auto& c : kSeedRows) rows.push_back(&c);
+
   std::map<std::string, std::set<std::string>> corpus;
-  for (const auto& c : bcx::cases::kAllCases) {
+  for (const auto* row : rows) {
+    const auto& c = *row;
     const Family* f = familyOf(c.fn);
     if (f == nullptr) {
       std::fprintf(stderr, "%s:%d: %s has no fuzzer family\n", c.file, c.line, c.fn);
