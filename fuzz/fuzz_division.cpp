@@ -177,11 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The core on the divisor the text reads as, on the divisor text's first
   // bytes taken as a 32-bit number, and on that number brought into the
-  // exact range and to its top.
+  // exact range, below a few thousand (where paths for small divisors may
+  // change over) and to the range's top.
   const uint32_t raw = littleEndian(divisorText);
   checkCore(dividend, static_cast<uint32_t>(bcx::testing::exactReadLong(divisorText)));
   checkCore(dividend, raw);
   checkCore(dividend, 1 + raw % kExactDivisorMax);
+  checkCore(dividend, 1 + raw % 4096);
   checkCore(dividend, kExactDivisorMax - raw % 4);
 
   // Decimal output of the input's first four bytes, into exactly 11 bytes.
