@@ -29,6 +29,11 @@ function(bcx_win32_library objects dll)
   target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2
                                             $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
 
+  # The entry point belongs to the DLL alone, not to the static library that
+  # hosts link into modules of their own.
+  target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/dll_entry_win32.cpp")
+  bcx_warnings(${dll})
+
   set(def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.def")
   bcx_write_module_definition("${def}")
   target_sources(${dll} PRIVATE "${def}")
