@@ -7,6 +7,7 @@ namespace bcx::cases {
 
 inline const Case kAllCases[] = {
 #include "cases/digits.inc"
+#include "cases/symbols.inc"
 };
 
 }  // namespace bcx::cases
