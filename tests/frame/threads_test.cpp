@@ -28,7 +28,7 @@ constexpr const char* kCommaLocale = "de_DE.UTF-8";
 constexpr int kThreads = 16;
 // Each thread makes at least this many calls, so the run stays about the
 // same length however large the tables grow, and at least kMinRounds passes.
-constexpr std::size_t kCallsPerThread = 40000;
+constexpr std::size_t kCallsPerThread = 100000;
 constexpr std::size_t kMinRounds = 4;
 // The workers keep going until the locale has changed at least this often.
 constexpr long kMinSwitches = 200;
@@ -98,6 +98,7 @@ TEST(Threads, ManyThreadsGiveTheSingleThreadResultsWhileTheLocaleChanges) {
   switcher.join();
   ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
 
+  RecordProperty("locale_switches", std::to_string(switches.load()));
   EXPECT_GE(switches.load(), kMinSwitches);
   for (int t = 0; t < kThreads; ++t) {
     EXPECT_GE(roundsDone[t], rounds) << "thread " << t;
