@@ -25,7 +25,7 @@ using bcx::cases::kAllCases;
 using bcx::cases::kCaseCount;
 
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
-constexpr int kThreads = 16;
+constexpr std::size_t kThreads = 16;
 // Each thread makes at least this many calls, so the run stays about the
 // same length however large the tables grow, and at least kMinRounds passes.
 constexpr std::size_t kCallsPerThread = 100000;
@@ -77,14 +77,14 @@ TEST(Threads, ManyThreadsGiveTheSingleThreadResultsWhileTheLocaleChanges) {
   std::vector<std::vector<Mismatch>> mismatches(kThreads);
   std::vector<std::size_t> roundsDone(kThreads, 0);
   std::vector<std::thread> workers;
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     workers.emplace_back([&, t] {
       bcx::invoke::Placement place;
       std::size_t done = 0;
       while (done < rounds || switches.load(std::memory_order_relaxed) < kMinSwitches) {
         // Start each thread at a different row, so different functions overlap.
         for (std::size_t k = 0; k < kCaseCount; ++k) {
-          const std::size_t i = (k + static_cast<std::size_t>(t) * 7) % kCaseCount;
+          const std::size_t i = (k + t * 7) % kCaseCount;
           std::string got = bcx::cases::runRow(api, i, place);
           if (got != expected[i] && mismatches[t].size() < 20) mismatches[t].push_back({i, std::move(got)});
         }
@@ -100,7 +100,7 @@ TEST(Threads, ManyThreadsGiveTheSingleThreadResultsWhileTheLocaleChanges) {
 
   RecordProperty("locale_switches", std::to_string(switches.load()));
   EXPECT_GE(switches.load(), kMinSwitches);
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     EXPECT_GE(roundsDone[t], rounds) << "thread " << t;
     for (const Mismatch& m : mismatches[t]) {
       const auto& c = kAllCases[m.row];
