@@ -19,12 +19,12 @@
 # the code uses), so the DLL imports from Windows' own DLLs only.
 #
 # Code generation: floating-point work in SSE2, the x87 unit only handing a
-# double result back as the calling convention requires, so a
-# host that has set the x87 control word to another precision or rounding
-# cannot change a result; the stack is realigned where the code needs more
-# than the 4 bytes that Windows callers guarantee. The objects have no
-# exception tables (src/CMakeLists.txt), so no unwinder or C++ runtime
-# start-up gets linked in either.
+# double result back as the calling convention requires, so a host that has
+# set the x87 control word to another precision or rounding cannot change a
+# result; the stack is realigned where the code needs more than the 4 bytes
+# that Windows callers guarantee. The objects have no exception tables
+# (src/CMakeLists.txt), so no unwinder or C++ runtime start-up gets linked in
+# either.
 
 function(bcx_win32_library objects dll)
   target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
