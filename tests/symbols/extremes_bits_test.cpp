@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -102,9 +105,13 @@ const Row kRows[] = {
     {"x NaN NaN", {3, kNanA, kNanB}, 2, 0},
     {"NaN NaN NaN", {kNanA, kNanB, kNanC}, 2, 0},
     {"NaN NaN NaN, other order", {kNanC, kNanA, kNanB}, 2, 0},
+    // subnormals are ordinary values too, apart from zero
+    {"-1e308 1e-310 -0", {-1e308, 1e-310, kNeg0}, 0, 1},
+    {"1e-310 -1e-310 +0", {1e-310, -1e-310, kPos0}, 1, 0},
+    {"+0 denorm_min -0", {kPos0, 4.9406564584124654e-324, kNeg0}, 0, 1},
 };
 
-TEST(Extremes, ReturnTheArgumentTheRulesPickBitForBit) {
+void expectRulesPickEveryRow() {
   for (const Row& r : kRows) {
     const uint64_t wantMin = bitsOf(r.v[r.min]);
     const uint64_t wantMax = bitsOf(r.v[r.max]);
@@ -114,6 +121,20 @@ TEST(Extremes, ReturnTheArgumentTheRulesPickBitForBit) {
     EXPECT_EQ(hex(gotMax), hex(wantMax)) << "MAX3 " << r.what << " (argument " << r.max + 1 << ")";
   }
 }
+
+TEST(Extremes, ReturnTheArgumentTheRulesPickBitForBit) { expectRulesPickEveryRow(); }
+
+#if defined(__SSE2__)
+// Some hosts run with denormals-are-zero and flush-to-zero set. Hardware
+// compares would then see subnormals as zero (and minsd/maxsd could hand back
+// the flushed zero); the picks must not change.
+TEST(Extremes, HostDenormalModesChangeNoPick) {
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(saved | 0x8040u);  // DAZ | FTZ
+  expectRulesPickEveryRow();
+  _mm_setcsr(saved);
+}
+#endif
 
 // The result is one of the three arguments for every combination of the
 // awkward values, in every position: nothing is computed, rounded or rebuilt.
