@@ -81,8 +81,12 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+  set(_contents "the shared and the static library, the header, and the CMake\nand pkg-config files")
+  if(TARGET bcx)
+    set(_contents "the shared and the static library, the header, the CMake and\npkg-config files, and the bcx command")
+  endif()
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${PROJECT_DESCRIPTION}\n A stateless C-ABI library: check characters of EAN-8, EAN-13, UPC-A,\n SSCC, Standard 2 of 5, Postnet and the add-ons, data screening and\n decimal-text arithmetic. Holds the shared and the static library, the\n header, the CMake and pkg-config files, and the bcx command.")
+      "A stateless C-ABI library for barcode-printing software: check\ncharacters of EAN-8, EAN-13, UPC-A, SSCC, Standard 2 of 5, Postnet and the\nadd-ons, data screening, and decimal-text arithmetic. Holds\n${_contents}.")
   # Dependencies from the binaries themselves (dpkg-shlibdeps), and a shlibs
   # file so that packages built against this one depend on it correctly.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
