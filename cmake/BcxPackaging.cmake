@@ -17,9 +17,12 @@ if(WIN32)
   install(TARGETS bcxlib
           RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
           ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
-  # The module-definition file, for hosts that make their own import library.
-  if(BCX_DEF_FILE)
-    install(FILES "${BCX_DEF_FILE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+  # The module-definition file the DLL is linked with, for hosts that make
+  # their own import library.
+  get_target_property(_sources bcxlib SOURCES)
+  list(FILTER _sources INCLUDE REGEX "\\.def$")
+  if(_sources)
+    install(FILES ${_sources} DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
   endif()
 else()
   set(BCX_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/bcxlib")

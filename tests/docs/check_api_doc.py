@@ -207,20 +207,27 @@ def compare_output(what, got, want):
 
 
 def check_c(args):
+    """Builds the C example against --lib (a shared library, or with
+    --emulator a Windows import library, the program then being placed in
+    --exe-dir beside the DLL and run by the emulator)."""
     doc = read(args.doc)
     with tempfile.TemporaryDirectory() as work:
-        src, exe = os.path.join(work, "host.c"), os.path.join(work, "host")
+        src = os.path.join(work, "host.c")
         with open(src, "w", encoding="utf-8") as f:
             f.write(marked_block(doc, "example: c"))
-        libdir = os.path.dirname(os.path.abspath(args.lib))
+        exe = os.path.join(args.exe_dir or work, "bcx_doc_host" + (".exe" if args.emulator else ""))
+        if args.emulator:
+            link = ["-static"]
+        else:
+            link = [f"-Wl,-rpath,{os.path.dirname(os.path.abspath(args.lib))}"]
         build = [args.cc, "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-I", args.include, src,
-                 args.lib, f"-Wl,-rpath,{libdir}", "-o", exe]
+                 args.lib, *link, "-o", exe]
         r = subprocess.run(build, capture_output=True, text=True)
         if r.returncode != 0:
             fail(f"the C example does not build: {' '.join(build)}\n{r.stdout}{r.stderr}")
             return
-        r = subprocess.run([exe], capture_output=True, text=True)
-        compare_output("the C example", r.stdout, marked_block(doc, "output: c"))
+        r = subprocess.run(([args.emulator] if args.emulator else []) + [exe], capture_output=True, text=True)
+        compare_output("the C example", r.stdout.replace("\r\n", "\n"), marked_block(doc, "output: c"))
         if r.returncode != 0:
             fail(f"the C example exits with {r.returncode}")
 
@@ -271,6 +278,8 @@ def main():
     p.add_argument("--lib", help="the built shared library")
     p.add_argument("--cc")
     p.add_argument("--include")
+    p.add_argument("--emulator", help="runs the C example's program (wine)")
+    p.add_argument("--exe-dir", help="where the C example's program is written")
     args = p.parse_args()
     {"reference": check_reference, "c": check_c, "python": check_python, "csharp": check_csharp}[args.check](args)
     for f in failures:
