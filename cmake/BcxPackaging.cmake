@@ -30,6 +30,15 @@ else()
           LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime NAMELINK_COMPONENT Development
           ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
           RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
+  # A stripped install (cmake --install --strip, and CPack) drops the static
+  # library's debug information too, as it does the shared library's.
+  if(CMAKE_STRIP)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:bcxlib_static>\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()" COMPONENT Development)
+  endif()
   install(EXPORT bcxlibTargets NAMESPACE bcxlib:: FILE bcxlibTargets.cmake
           DESTINATION "${BCX_CMAKE_DIR}" COMPONENT Development)
   configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/bcxlibConfig.cmake.in"
