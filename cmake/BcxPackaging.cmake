@@ -51,10 +51,6 @@ endif()" COMPONENT Development)
 
   # bcxlib.pc. Its prefix is the one given at install time (cmake --install
   # --prefix, or CPack's /usr), so the file is written while installing.
-  # A static link also needs the C++ runtime, which a C linker does not add.
-  include(BcxCxxRuntime)
-  list(TRANSFORM BCX_CXX_RUNTIME_LIBS PREPEND "-l" OUTPUT_VARIABLE BCX_PC_LIBS_PRIVATE)
-  list(JOIN BCX_PC_LIBS_PRIVATE " " BCX_PC_LIBS_PRIVATE)
   foreach(_dir LIBDIR INCLUDEDIR)
     if(IS_ABSOLUTE "${CMAKE_INSTALL_${_dir}}")
       set(BCX_PC_${_dir} "${CMAKE_INSTALL_${_dir}}")
