@@ -8,6 +8,24 @@
 
 static int failures = 0;
 
+/* Every export, so that the link proves each one reachable from this
+ * library by a C linker (the static library brings in every object). */
+typedef void (*AnyFunction)(void);
+static const AnyFunction everyExport[] = {
+    (AnyFunction)bcxGetEvenSum, (AnyFunction)bcxGetOddSum, (AnyFunction)bcxGetTotalSum,
+    (AnyFunction)bcxAreAllCharacterDigits, (AnyFunction)bcxGetNumberOfDigitsAtStart,
+    (AnyFunction)bcxGetLongFromDouble, (AnyFunction)bcxGetLongFromString,
+    (AnyFunction)bcxConvertNumberToString, (AnyFunction)bcxDivStr,
+    (AnyFunction)bcxGetEan8CheckDigit, (AnyFunction)bcxGetEan13CheckDigit, (AnyFunction)bcxGetUpcACheckDigit,
+    (AnyFunction)bcxGetSSCCCheckChar, (AnyFunction)bcxGetStd2Of5CheckDigit, (AnyFunction)bcxGetPostnetCheckDigit,
+    (AnyFunction)bcxGetSupp2CheckDigit, (AnyFunction)bcxGetSupp5CheckDigit,
+    (AnyFunction)bcxGetCode128RefinedData, (AnyFunction)bcxFilterNumbers, (AnyFunction)bcxFilterAlphaNum,
+    (AnyFunction)bcxIsInputStringValid, (AnyFunction)bcxIsSpecialChar, (AnyFunction)bcxIsTextChar,
+    (AnyFunction)bcxContainsSpecialChars, (AnyFunction)bcxContainsTextChars,
+    (AnyFunction)bcxCodewordToBinary, (AnyFunction)bcxGetSymPos, (AnyFunction)bcxIsValidSymbol,
+    (AnyFunction)bcxMIN3, (AnyFunction)bcxMAX3};
+static AnyFunction volatile linkedExport;
+
 static void expectInt(const char* what, long got, long want) {
   if (got != want) {
     printf("%s: got %ld, want %ld\n", what, got, want);
@@ -23,12 +41,14 @@ static void expectText(const char* what, const char* got, const char* want) {
 }
 
 int main(void) {
+  size_t i;
   char quotient[32];
   char remainder[11];
   char filtered[32];
   char bits[9];
   char version[40];
 
+  for (i = 0; i < sizeof everyExport / sizeof everyExport[0]; ++i) linkedExport = everyExport[i];
   expectInt("bcxGetEan13CheckDigit", bcxGetEan13CheckDigit("400638133393"), 1);
   expectInt("bcxGetEan8CheckDigit(absent)", bcxGetEan8CheckDigit(NULL), -1);
   expectInt("bcxGetSSCCCheckChar", bcxGetSSCCCheckChar("10614141123456789"), 7);
