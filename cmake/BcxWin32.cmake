@@ -18,16 +18,21 @@
 # function. libgcc and libstdc++ are linked statically (what little of them
 # the code uses), so the DLL imports from Windows' own DLLs only.
 #
-# Code generation: floating-point work in SSE2, never on the x87 stack, so a
-# host that has set the x87 control word to another precision or rounding
-# cannot change a result; the stack is realigned where the code needs more
-# than the 4 bytes that Windows callers guarantee. Nothing is thrown inside
-# the library, so it is built without exception tables, and no unwinder or
-# C++ runtime start-up gets linked in.
+# Code generation: floating-point work in SSE2, the x87 unit only handing a
+# double result back as the calling convention requires, so a host that has
+# set the x87 control word to another precision or rounding cannot change a
+# result; the stack is realigned where the code needs more than the 4 bytes
+# that Windows callers guarantee. The objects have no exception tables
+# (src/CMakeLists.txt), so no unwinder or C++ runtime start-up gets linked in
+# either.
 
 function(bcx_win32_library objects dll)
-  target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2
-                                            $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+  target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
+
+  # The entry point belongs to the DLL alone, not to the static library that
+  # hosts link into modules of their own.
+  target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/dll_entry_win32.cpp")
+  bcx_warnings(${dll})
 
   set(def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.def")
   bcx_write_module_definition("${def}")

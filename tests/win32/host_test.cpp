@@ -53,11 +53,6 @@ constexpr const char* kNames[] = {
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 };
-constexpr int kBytes[] = {
-#define BCX_EXPORT(name, bytes) bytes,
-#include "frame/exports.inc"
-#undef BCX_EXPORT
-};
 // Values each function leaves on the x87 stack: one for a double result.
 template <class R, class... A>
 constexpr uint32_t x87Results(R(BCX_CALL*)(A...) BCX_NOEXCEPT) {
@@ -71,10 +66,14 @@ constexpr uint32_t kX87Results[] = {
 constexpr std::size_t kExports = std::size(kNames);
 constexpr std::size_t kEntrySlot = kExports;  // the probe of the DLL's entry point
 
+// The probes' fault bits, lowest first.
 constexpr const char* kProbeFaults[] = {
-    "stack pointer not restored",      "EBX, ESI or EDI changed",
-    "last-error value changed",        "exception-handler chain changed",
-    "x87 stack not as the result type leaves it", "x87 control word changed",
+    "stack pointer not restored",
+    "EBX, ESI or EDI changed",
+    "last-error value changed",
+    "exception-handler chain changed",
+    "x87 stack not as the result type leaves it",
+    "x87 control word changed",
     "SSE control (MXCSR) changed",
 };
 
@@ -355,35 +354,50 @@ void testEntryPoint(Library& lib) {
 
 using Calculator = int32_t(BCX_CALL*)(const char*) BCX_NOEXCEPT;
 
+// The data the fault tests use, and each calculator's answer for it: the
+// EAN-8 digit of 4006381, the EAN-13 digit of 400638133393 and the UPC-A
+// digit of 40063813339.
+constexpr char kData[] = "4006381333931";
+
 struct Guarded {
   const char* name;
   Calculator f;
+  int32_t answer;  // for kData
 };
 
 std::vector<Guarded> guardedCalculators(const Api& api) {
-  return {{"bcxGetEan8CheckDigit", api.bcxGetEan8CheckDigit},
-          {"bcxGetEan13CheckDigit", api.bcxGetEan13CheckDigit},
-          {"bcxGetUpcACheckDigit", api.bcxGetUpcACheckDigit}};
+  return {{"bcxGetEan8CheckDigit", api.bcxGetEan8CheckDigit, 2},
+          {"bcxGetEan13CheckDigit", api.bcxGetEan13CheckDigit, 1},
+          {"bcxGetUpcACheckDigit", api.bcxGetUpcACheckDigit, 0}};
 }
 
-constexpr char kData[] = "4006381333931";
+std::size_t pageSize() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+}
 
-// Pages for the fault tests: a region of which each page is set as a test
-// needs.
+void setProtection(char* page, DWORD protect) {
+  DWORD old = 0;
+  if (!VirtualProtect(page, pageSize(), protect, &old)) fail("VirtualProtect failed, error %lu", GetLastError());
+}
+
+// A reserved region of whole pages; a test commits and protects each page as
+// it needs.
 struct Pages {
-  SYSTEM_INFO info{};
+  const std::size_t page = pageSize();
   char* base = nullptr;
-  std::size_t page = 0;
 
   explicit Pages(std::size_t count) {
-    GetSystemInfo(&info);
-    page = info.dwPageSize;
     base = static_cast<char*>(VirtualAlloc(nullptr, count * page, MEM_RESERVE, PAGE_NOACCESS));
     if (base == nullptr) fail("VirtualAlloc(MEM_RESERVE) failed, error %lu", GetLastError());
   }
   ~Pages() {
     if (base != nullptr) VirtualFree(base, 0, MEM_RELEASE);
   }
+  Pages(const Pages&) = delete;
+  Pages& operator=(const Pages&) = delete;
+
   char* commit(std::size_t i, DWORD protect) {
     char* p = base + i * page;
     if (VirtualAlloc(p, page, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
@@ -392,12 +406,6 @@ struct Pages {
     }
     setProtection(p, protect);
     return p;
-  }
-  static void setProtection(char* p, DWORD protect) {
-    DWORD old = 0;
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    if (!VirtualProtect(p, si.dwPageSize, protect, &old)) fail("VirtualProtect failed, error %lu", GetLastError());
   }
 };
 
@@ -408,8 +416,7 @@ void expectAnswer(const Guarded& g, const char* text, int32_t want, const char* 
 
 void testFaults(Library& lib) {
   const auto guarded = guardedCalculators(lib.api);
-  std::vector<int32_t> normal;
-  for (const auto& g : guarded) normal.push_back(g.f(kData));
+  for (const auto& g : guarded) expectAnswer(g, kData, g.answer, "readable data");
 
   Pages pages(6);
   if (pages.base == nullptr) return;
@@ -418,8 +425,7 @@ void testFaults(Library& lib) {
   // Page 0 stays reserved; page 1 is committed without access; page 2 holds
   // the data flush against page 3, which cannot be read; page 4 is a guard
   // page holding the data.
-  pages.commit(1, PAGE_READWRITE);
-  Pages::setProtection(pages.base + page, PAGE_NOACCESS);
+  pages.commit(1, PAGE_NOACCESS);
   char* flush = pages.commit(2, PAGE_READWRITE);
   pages.commit(3, PAGE_NOACCESS);
   char* guardPage = pages.commit(4, PAGE_READWRITE);
@@ -427,10 +433,8 @@ void testFaults(Library& lib) {
   const std::size_t digits = std::strlen(kData);
   std::memcpy(flush + page - digits, kData, digits);  // no NUL before page 3
   std::memcpy(guardPage, kData, sizeof kData);
-  Pages::setProtection(guardPage, PAGE_READONLY | PAGE_GUARD);
 
-  for (std::size_t i = 0; i < guarded.size(); ++i) {
-    const auto& g = guarded[i];
+  for (const auto& g : guarded) {
     expectAnswer(g, pages.base, -1, "reserved page");
     expectAnswer(g, pages.base + 123, -1, "inside a reserved page");
     expectAnswer(g, pages.base + page, -1, "PAGE_NOACCESS page");
@@ -440,11 +444,10 @@ void testFaults(Library& lib) {
     expectAnswer(g, reinterpret_cast<const char*>(uintptr_t{0xFFFFFFF0}), -1, "address 0xFFFFFFF0");
     // The first touch of a guard page raises an exception and clears the
     // guard; the next call reads the page.
-    if (i == 0) {
-      expectAnswer(g, guardPage, -1, "guard page, first touch");
-      expectAnswer(g, guardPage, normal[i], "former guard page");
-    }
-    expectAnswer(g, kData, normal[i], "readable data after faults");
+    setProtection(guardPage, PAGE_READONLY | PAGE_GUARD);
+    expectAnswer(g, guardPage, -1, "guard page, first touch");
+    expectAnswer(g, guardPage, g.answer, "former guard page");
+    expectAnswer(g, kData, g.answer, "readable data after faults");
   }
   expectNoProbeFaults("fault guard");
   runTables(lib.api, "after faults");
@@ -464,8 +467,8 @@ struct Flipper {
 DWORD WINAPI flipThread(void* p) {
   auto* f = static_cast<Flipper*>(p);
   while (!f->stop.load()) {
-    Pages::setProtection(f->page, PAGE_NOACCESS);
-    Pages::setProtection(f->page, PAGE_READONLY);
+    setProtection(f->page, PAGE_NOACCESS);
+    setProtection(f->page, PAGE_READONLY);
     f->flips.fetch_add(1);
   }
   return 0;
@@ -473,7 +476,6 @@ DWORD WINAPI flipThread(void* p) {
 
 struct FlipCaller {
   std::vector<Guarded> guarded;
-  std::vector<int32_t> normal;
   const char* text;
   long calls = 0;
   std::vector<long> faulted, answered, other;
@@ -497,7 +499,7 @@ DWORD WINAPI flipCallerThread(void* p) {
       ++c->calls;
       if (got == -1)
         ++c->faulted[i];
-      else if (got == c->normal[i])
+      else if (got == c->guarded[i].answer)
         ++c->answered[i];
       else
         ++c->other[i];
@@ -511,14 +513,13 @@ void testFlippingPage(Library& lib) {
   char* page = pages.commit(0, PAGE_READWRITE);
   if (page == nullptr) return;
   std::memcpy(page, kData, sizeof kData);
-  Pages::setProtection(page, PAGE_READONLY);
+  setProtection(page, PAGE_READONLY);
 
   Flipper flipper{page};
   constexpr int kCallers = 2;
   std::vector<FlipCaller> callers(kCallers);
   for (auto& c : callers) {
     c.guarded = guardedCalculators(lib.api);
-    for (const auto& g : c.guarded) c.normal.push_back(g.f(kData));
     c.text = page;
   }
   HANDLE flip = CreateThread(nullptr, 0, flipThread, &flipper, 0, nullptr);
@@ -541,6 +542,7 @@ void testFlippingPage(Library& lib) {
              c.guarded[i].name, c.answered[i], c.faulted[i], c.calls, flipper.flips.load());
     }
   }
+  for (const auto& g : guardedCalculators(lib.api)) expectAnswer(g, page, g.answer, "the page, readable again");
   expectNoProbeFaults("flipping page");
   runTables(lib.api, "after the flipping page");
   expectNoProbeFaults("after the flipping page");
