@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,6 +44,7 @@ struct Rejected {
 // their buffers stop growing once they fit the input's lines.
 struct Block {
   std::vector<char> in;  // the lines, then room for one NUL
+  std::size_t begin = 0;  // the first line starts here
   std::size_t length = 0;
   OutBuf out;
   std::vector<Rejected> rejected;
@@ -50,14 +52,14 @@ struct Block {
   bool anyBad = false;
 };
 
-// Every line of block.in[0, length): ends each with a NUL in place of its
+// Every line of block.in[begin, length): ends each with a NUL in place of its
 // '\n' (or "\r\n"; after the last line, which may lack one, there is room).
 void processBlock(const Job& job, Block& b) {
   b.out.clear();
   b.rejected.clear();
   b.anyBad = false;
   char* const data = b.in.data();
-  char* p = data;
+  char* p = data + b.begin;
   char* const end = data + b.length;
   uint64_t line = 0;
   Problem why;
@@ -142,6 +144,7 @@ class Reader {
 
   Result fill(Block& b) {
     if (ended_) return kEnd;
+    b.begin = 0;
     const std::size_t need = carry_.size() + blockSize_ + 1;
     if (b.in.size() < need) b.in.resize(need);
     std::memcpy(b.in.data(), carry_.data(), carry_.size());
@@ -268,6 +271,150 @@ void runParallel(const Job& job, Reader& reader, Emitter& emitter, unsigned jobs
   writer.join();
 }
 
+// Input that is a regular file is split by offset instead: block k holds
+// the lines that start in [k * size, (k + 1) * size), and each worker reads
+// its own block with pread, so the copying out of the page cache runs in
+// parallel too. A block starts after the first '\n' before or in its range
+// (the line it cuts belongs to the block before) and reads on past its end
+// to finish its last line.
+class FileBlocks {
+ public:
+  FileBlocks(int fd, uint64_t start, uint64_t end, std::size_t blockSize)
+      : fd_(fd), start_(start), end_(end), blockSize_(blockSize == 0 ? 1 : blockSize) {}
+
+  uint64_t count() const { return (end_ - start_ + blockSize_ - 1) / blockSize_; }
+
+  // Reads block k into b; false (errno set) if a read fails.
+  bool fill(uint64_t k, Block& b) const {
+    const uint64_t from = start_ + k * blockSize_;
+    const uint64_t to = std::min<uint64_t>(from + blockSize_, end_);
+    // One byte before the block tells whether a line starts at its first byte.
+    const uint64_t readFrom = from == start_ ? from : from - 1;
+    std::size_t filled = 0;
+    if (!readAt(b, readFrom, static_cast<std::size_t>(to - readFrom), filled)) return false;
+    std::size_t begin = 0;
+    if (from != start_) {
+      const void* nl = std::memchr(b.in.data(), '\n', filled);
+      begin = nl == nullptr ? filled : static_cast<std::size_t>(static_cast<const char*>(nl) - b.in.data()) + 1;
+    }
+    const std::size_t ownEnd = static_cast<std::size_t>(to - readFrom);
+    if (begin >= ownEnd) {  // no line starts in this block
+      b.begin = b.length = 0;
+      return true;
+    }
+    // Finish the last line from the blocks after this one.
+    std::size_t searched = begin;
+    uint64_t next = to;
+    for (;;) {
+      if (b.in[filled - 1] == '\n') break;
+      if (next >= end_) break;
+      const std::size_t step = std::max<std::size_t>(4096, filled - searched);
+      searched = filled;
+      const std::size_t before = filled;
+      if (!readAt(b, next, static_cast<std::size_t>(std::min<uint64_t>(step, end_ - next)), filled)) return false;
+      if (filled == before) break;  // the file got shorter
+      next += filled - before;
+      if (const void* nl = std::memchr(b.in.data() + before, '\n', filled - before)) {
+        filled = static_cast<std::size_t>(static_cast<const char*>(nl) - b.in.data()) + 1;
+        break;
+      }
+    }
+    b.begin = begin;
+    b.length = filled;
+    return true;
+  }
+
+ private:
+  // Appends n bytes from offset at to b.in[filled...], keeping one byte of
+  // room after them; stops early at the end of the file.
+  bool readAt(Block& b, uint64_t at, std::size_t n, std::size_t& filled) const {
+    if (b.in.size() < filled + n + 1) b.in.resize(std::max(b.in.size() * 2, filled + n + 1));
+    while (n > 0) {
+      const ssize_t r = ::pread(fd_, b.in.data() + filled, n, static_cast<off_t>(at));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (r == 0) break;
+      const auto got = static_cast<std::size_t>(r);
+      filled += got;
+      at += got;
+      n -= got;
+    }
+    return true;
+  }
+
+  int fd_;
+  uint64_t start_;
+  uint64_t end_;
+  std::size_t blockSize_;
+};
+
+// Workers take block numbers in turn, read and process their block into
+// ring slot k mod n once the writer has freed it, and the writer emits the
+// slots in block order.
+int runFileParallel(const FileBlocks& blocks, const Job& job, Emitter& emitter, unsigned jobs) {
+  const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs);
+  const uint64_t total = blocks.count();
+  std::vector<Block> ring(ringSize);
+  std::vector<uint64_t> ready(ringSize, UINT64_MAX);   // block number done in each slot
+  std::vector<uint64_t> freeFor(ringSize);             // the block that may use each slot next
+  for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
+  std::mutex m;
+  std::condition_variable freed, done;
+  std::atomic<uint64_t> next{0};
+  std::atomic<int> readError{0};
+
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < jobs; ++w) {
+    workers.emplace_back([&] {
+      for (;;) {
+        const uint64_t k = next.fetch_add(1);
+        if (k >= total) return;
+        const std::size_t i = k % ringSize;
+        {
+          std::unique_lock lock(m);
+          freed.wait(lock, [&] { return freeFor[i] == k; });
+        }
+        Block& b = ring[i];
+        if (emitter.failed() || readError.load() != 0) {
+          b.begin = b.length = 0;
+        } else if (!blocks.fill(k, b)) {
+          readError.store(errno == 0 ? EIO : errno);
+          b.begin = b.length = 0;
+        }
+        processBlock(job, b);
+        {
+          std::lock_guard lock(m);
+          ready[i] = k;
+        }
+        done.notify_all();
+      }
+    });
+  }
+
+  for (uint64_t k = 0; k < total; ++k) {
+    const std::size_t i = k % ringSize;
+    {
+      std::unique_lock lock(m);
+      done.wait(lock, [&] { return ready[i] == k; });
+    }
+    emitter.emit(ring[i]);
+    {
+      std::lock_guard lock(m);
+      freeFor[i] = k + ringSize;
+    }
+    freed.notify_all();
+  }
+  for (auto& t : workers) t.join();
+  return readError.load();
+}
+
+int readFailure(int errFd, int error) {
+  writeAll(errFd, "bcx: cannot read standard input: " + std::string(std::strerror(error)) + "\n");
+  return kExitTrouble;
+}
+
 }  // namespace
 
 int runItems(const Job& job, const std::vector<std::string>& items, int outFd, int errFd) {
@@ -304,13 +451,18 @@ int runStream(const Job& job, int inFd, int outFd, int errFd, const StreamOption
       emitter.emit(b);
     }
     readFailed = !emitter.failed() && r == Reader::kError;
+  } else if (struct stat st{}; ::fstat(inFd, &st) == 0 && S_ISREG(st.st_mode) &&
+             ::lseek(inFd, 0, SEEK_CUR) >= 0) {
+    const off_t at = ::lseek(inFd, 0, SEEK_CUR);
+    const uint64_t start = static_cast<uint64_t>(at);
+    const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
+    const int error = runFileParallel(FileBlocks(inFd, start, end, options.blockSize), job, emitter, jobs);
+    ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);  // as if read to its end
+    if (error != 0) return readFailure(errFd, error);
   } else {
     runParallel(job, reader, emitter, jobs, readFailed);
   }
-  if (readFailed) {
-    writeAll(errFd, "bcx: cannot read standard input: " + std::string(std::strerror(reader.error())) + "\n");
-    return kExitTrouble;
-  }
+  if (readFailed) return readFailure(errFd, reader.error());
   return emitter.status();
 }
 

@@ -1,5 +1,7 @@
 #include "items.h"
 
+#include "frame/text.h"
+
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -17,6 +19,8 @@ constexpr Symbology kSymbologies[] = {
     {"ean2", "2-digit add-on", 2, false, &::bcxGetSupp2CheckDigit, "34"},
     {"ean5", "5-digit add-on", 5, false, &::bcxGetSupp5CheckDigit, "24895"},
 };
+
+using bcx::isDigit;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -62,6 +66,23 @@ std::string quoted(std::string_view item) {
 
 }  // namespace
 
+bool allDigits(const char* text, std::size_t len) {
+  // Eight bytes at a time: a byte is '0'..'9' (0x30..0x39) exactly when its
+  // high nibble is 3 and adding 6 leaves it 3 (0x3a..0x3f carry into 4).
+  constexpr uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
+  constexpr uint64_t kThrees = 0x3333333333333333u;
+  constexpr uint64_t kSixes = 0x0606060606060606u;
+  std::size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    if (((w & kHigh) | (((w + kSixes) & kHigh) >> 4)) != kThrees) return false;
+  }
+  bool all = true;
+  for (; i < len; ++i) all &= isDigit(text[i]);
+  return all;
+}
+
 std::span<const Symbology> symbologies() { return kSymbologies; }
 
 const Symbology* findSymbology(std::string_view name) {
@@ -106,10 +127,11 @@ Outcome processItem(const Job& job, char* item, std::size_t len, OutBuf& out, Pr
     why.kind = Problem::kLength;
     return Outcome::kInvalid;
   }
-  const auto digits = static_cast<std::size_t>(bcxGetNumberOfDigitsAtStart(item));
-  if (digits < len) {
+  if (!allDigits(item, len)) {
+    std::size_t at = 0;
+    while (isDigit(item[at])) ++at;
     why.kind = Problem::kNotDigit;
-    why.position = digits;
+    why.position = at;
     return Outcome::kInvalid;
   }
   const std::size_t code = sym.dataLength + (verify ? 1 : 0);

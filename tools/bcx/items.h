@@ -50,6 +50,10 @@ struct Problem {
   std::size_t length = 0;    // the item's length
 };
 
+// True if every byte of text[0, len) is a digit, as the library's isDigit
+// says (a fast form of it; the tests hold the two equal).
+bool allDigits(const char* text, std::size_t len);
+
 enum class Outcome : uint8_t { kOk, kBad, kInvalid };
 
 // Output bytes that grow but are never given back, so a buffer reused for
