@@ -147,7 +147,9 @@ class Reader {
     b.begin = 0;
     const std::size_t need = carry_.size() + blockSize_ + 1;
     if (b.in.size() < need) b.in.resize(need);
-    std::memcpy(b.in.data(), carry_.data(), carry_.size());
+    // An empty carry may have no storage at all, and memcpy takes no null
+    // pointer even for no bytes.
+    if (!carry_.empty()) std::memcpy(b.in.data(), carry_.data(), carry_.size());
     std::size_t filled = carry_.size();
     carry_.clear();
     std::size_t lineEnd = 0;  // just past the last '\n' read; the carry holds none
