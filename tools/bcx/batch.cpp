@@ -43,7 +43,7 @@ struct Rejected {
 // One block of input lines and what they printed. Blocks are reused, so
 // their buffers stop growing once they fit the input's lines.
 struct Block {
-  std::vector<char> in;  // the lines, then room for one NUL
+  Bytes in;  // the lines, then room for one NUL
   std::size_t begin = 0;  // the first line starts here
   std::size_t length = 0;
   OutBuf out;
