@@ -16,6 +16,12 @@
 #ifndef BCXLIB_H
 #define BCXLIB_H
 
+/* Library version. The build takes the project version from these three
+ * lines (cmake/BcxVersion.cmake), so they are the one place it is kept. */
+#define BCX_VERSION_MAJOR 1
+#define BCX_VERSION_MINOR 0
+#define BCX_VERSION_PATCH 0
+
 #include <stdint.h>
 
 /* Calling convention: stdcall on 32-bit Windows (the callee pops its
@@ -133,10 +139,11 @@ BCX_API int32_t BCX_CALL bcxIsSpecialChar(const char* code) BCX_NOEXCEPT;
  * 0 otherwise and for absent or empty. */
 BCX_API int32_t BCX_CALL bcxIsTextChar(const char* code) BCX_NOEXCEPT;
 /* 1 if any space-separated code in the list is special; 0 otherwise and
- * for absent or empty. Empty tokens are passed over. */
+ * for absent or empty. Only the space separates; empty tokens are passed
+ * over, and every other token is read whole, whatever its length. */
 BCX_API int32_t BCX_CALL bcxContainsSpecialChars(const char* codes) BCX_NOEXCEPT;
 /* 1 if any space-separated code in the list is a text character; 0
- * otherwise and for absent or empty. */
+ * otherwise and for absent or empty. Tokens as in bcxContainsSpecialChars. */
 BCX_API int32_t BCX_CALL bcxContainsTextChars(const char* codes) BCX_NOEXCEPT;
 
 /* ---- Codewords, symbols and extremes ---------------------------------------- */

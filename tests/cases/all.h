@@ -7,6 +7,10 @@ namespace bcx::cases {
 
 inline const Case kAllCases[] = {
 #include "cases/digits.inc"
+#include "cases/check.inc"
+#include "cases/published.inc"
+#include "cases/screen.inc"
+#include "cases/symbols.inc"
 };
 
 }  // namespace bcx::cases
