@@ -57,10 +57,14 @@ struct Block {
 // Every line of data[begin, end), into b's output. Lines read into a block
 // are ended in place: the NUL overwrites the '\n' (or the '\r' of "\r\n";
 // after a last line without one, there is room). Lines of a mapped file,
-// which cannot be written, are copied out one at a time.
+// which cannot be written, are copied out. Either way the lines are
+// prepared a group at a time and handed on after: the library reads a
+// text with wide loads, which stall when they meet bytes stored a moment
+// before, and a group's worth of work in between lets those stores settle.
 template <bool kCopy>
 void processLines(const Job& job, std::conditional_t<kCopy, const char*, char*> data, std::size_t begin,
                   std::size_t end, Block& b) {
+  constexpr std::size_t kGroup = 16;
   b.out.clear();
   b.rejected.clear();
   b.anyBad = false;
@@ -68,31 +72,39 @@ void processLines(const Job& job, std::conditional_t<kCopy, const char*, char*> 
   const auto stop = data + end;
   uint64_t line = 0;
   Problem why;
+  std::size_t at[kGroup];   // where each line of the group starts: in data, or in b.line
+  std::size_t len[kGroup];
   while (p < stop) {
-    auto nl = static_cast<decltype(p)>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
-    const auto next = nl == nullptr ? stop : nl + 1;
-    auto e = nl == nullptr ? stop : nl;
-    if (e > p && e[-1] == '\r') --e;
-    const auto len = static_cast<std::size_t>(e - p);
-    char* item;
-    if constexpr (kCopy) {
-      b.line.resize(len + 1);
-      item = b.line.data();
-      std::memcpy(item, p, len);
-      item[len] = '\0';
-    } else {
-      item = p;
-      *e = '\0';
+    std::size_t n = 0, copied = 0;
+    for (; n < kGroup && p < stop; ++n) {
+      auto nl = static_cast<decltype(p)>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+      const auto next = nl == nullptr ? stop : nl + 1;
+      auto e = nl == nullptr ? stop : nl;
+      if (e > p && e[-1] == '\r') --e;
+      len[n] = static_cast<std::size_t>(e - p);
+      if constexpr (kCopy) {
+        b.line.resize(copied + len[n] + 1);
+        std::memcpy(b.line.data() + copied, p, len[n]);
+        b.line[copied + len[n]] = '\0';
+        at[n] = copied;
+        copied += len[n] + 1;
+      } else {
+        *e = '\0';
+        at[n] = static_cast<std::size_t>(p - data);
+      }
+      p = next;
     }
-    switch (processItem(job, item, len, b.out, why)) {
-      case Outcome::kOk: break;
-      case Outcome::kBad: b.anyBad = true; break;
-      case Outcome::kInvalid:
-        b.rejected.push_back({line, std::string(item, len), b.out.size(), why});
-        break;
+    char* const base = kCopy ? b.line.data() : const_cast<char*>(data);
+    for (std::size_t i = 0; i < n; ++i, ++line) {
+      char* const item = base + at[i];
+      switch (processItem(job, item, len[i], b.out, why)) {
+        case Outcome::kOk: break;
+        case Outcome::kBad: b.anyBad = true; break;
+        case Outcome::kInvalid:
+          b.rejected.push_back({line, std::string(item, len[i]), b.out.size(), why});
+          break;
+      }
     }
-    ++line;
-    p = next;
   }
   b.lines = line;
 }
