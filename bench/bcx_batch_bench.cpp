@@ -30,9 +30,9 @@ std::string dataFile(bool codes) {
   const auto want = static_cast<std::uintmax_t>(kLines) * (codes ? 14 : 13);
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) == want) return path;
-  // Built in memory and written at once: the page cache then holds the file
-  // in large pieces, which reads faster (wc -l measured 0.045 s against
-  // 0.027 s here on a file written in 4 KiB pieces).
+  // Built in memory and written at once: wc -l read the same lines written
+  // in 4 KiB pieces markedly slower here (0.045 s against 0.027 s), which
+  // would flatter the ratio.
   std::vector<char> all;
   all.reserve(static_cast<std::size_t>(want));
   std::mt19937_64 rng(13);
