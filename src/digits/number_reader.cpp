@@ -1,6 +1,7 @@
 #include "digits/number_reader.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -101,11 +102,7 @@ struct Mantissa {
 constexpr int64_t kExponentCap = int64_t{1} << 50;
 
 // Bit width of n minus one: k with 2^k <= n < 2^(k+1), for n >= 1.
-inline int floorLog2(uint64_t n) noexcept {
-  int k = 0;
-  while (n >>= 1) ++k;
-  return k;
-}
+inline int floorLog2(uint64_t n) noexcept { return static_cast<int>(std::bit_width(n)) - 1; }
 
 // Does the digit sequence starting at index `from` (a fraction 0.ddd...) lie
 // strictly above 1 - 2^-j?
@@ -130,7 +127,7 @@ int32_t longFromDouble(double value) noexcept {
   return static_cast<int32_t>(value);  // conversion truncates toward zero
 }
 
-int32_t readLong(std::string_view text) noexcept {
+int32_t readLongPlain(std::string_view text) noexcept {
   const char* p = text.data();
   const char* const end = p + text.size();
 
@@ -186,6 +183,110 @@ int32_t readLong(std::string_view text) noexcept {
   }
   const int64_t magnitude = static_cast<int64_t>(whole) + (roundsUp ? 1 : 0);
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+// The short form: at most 9 significant integer digits, at most 6 fraction
+// digits and at most 3 exponent digits, with the decimal point moved by no
+// more than 6 places to the left. Its value is an integer M < 10^15 times
+// 10^E, and it is read exactly in 64-bit integers:
+// - E >= 0: the value is the integer M 10^E, clamped;
+// - -6 <= E < 0: the integer part is M / 10^-E, and the fraction has at most
+//   6 places, so it is at most 1 - 10^-6, below every rounding threshold
+//   1 - 2^-j with j >= 23 that applies under 2^31 (see the top of the file):
+//   the result is the integer part, clamped.
+// Any other text goes to readLongPlain. The cursor reads '\0' at the end of a
+// bounded text; a NUL stops the number in both readers alike.
+namespace {
+
+constexpr uint64_t kTwo31 = uint64_t{1} << 31;
+
+inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
+  if (magnitude >= kTwo31) return negative ? kMin : kMax;
+  const auto v = static_cast<int32_t>(magnitude);
+  return negative ? -v : v;
+}
+
+struct Bounded {
+  const char* end;
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
+};
+struct Terminated {
+  char at(const char* p) const noexcept { return *p; }
+};
+
+// Reads the short form at p; false when the text is not of that form.
+template <class Text>
+inline bool readShortForm(const char* p, Text text, int32_t& result) noexcept {
+  char c = text.at(p);
+  while (isSpace(c)) c = text.at(++p);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = text.at(++p);
+  }
+  uint64_t m = 0;
+  int significant = 0;
+  bool any = false;
+  for (; isDigit(c); c = text.at(++p)) {
+    any = true;
+    m = 10 * m + static_cast<uint64_t>(c - '0');
+    if (m != 0 && ++significant > 9) return false;
+  }
+  int64_t e = 0;
+  if (c == '.') {
+    c = text.at(++p);
+    for (; isDigit(c); c = text.at(++p)) {
+      any = true;
+      if (--e < -6) return false;
+      m = 10 * m + static_cast<uint64_t>(c - '0');
+    }
+  }
+  if (!any) {
+    result = 0;  // a sign or point without a digit is no number
+    return true;
+  }
+  if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+    const char* q = p + 1;
+    char x = text.at(q);
+    bool expNegative = false;
+    if (x == '+' || x == '-') {
+      expNegative = x == '-';
+      x = text.at(++q);
+    }
+    int64_t exponent = 0;
+    for (int digits = 0; isDigit(x); x = text.at(++q)) {
+      if (++digits > 3) return false;
+      exponent = 10 * exponent + (x - '0');
+    }
+    e += expNegative ? -exponent : exponent;
+  }
+  if (m == 0) {
+    result = 0;
+    return true;
+  }
+  if (e >= 0) {
+    for (; e > 0 && m < kTwo31; --e) m *= 10;
+    result = clampMagnitude(m, negative);
+    return true;
+  }
+  if (e < -6) return false;
+  constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  result = clampMagnitude(m / kPowers[-e], negative);
+  return true;
+}
+
+}  // namespace
+
+int32_t readLong(std::string_view text) noexcept {
+  int32_t result;
+  if (readShortForm(text.data(), Bounded{text.data() + text.size()}, result)) return result;
+  return readLongPlain(text);
+}
+
+int32_t readLongText(const char* text) noexcept {
+  int32_t result;
+  if (readShortForm(text, Terminated{}, result)) return result;
+  return readLongPlain(view(text));
 }
 
 }  // namespace bcx::digits

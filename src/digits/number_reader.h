@@ -22,7 +22,15 @@ namespace bcx::digits {
 int32_t longFromDouble(double value) noexcept;
 
 // The number at the start of text, by the grammar above, as an integer.
-// Reads nothing at or beyond text.size().
+// Reads nothing at or beyond text.size(). Short texts (code texts, small
+// decimals) take a direct path; the rest go to readLongPlain.
 int32_t readLong(std::string_view text) noexcept;
+
+// The same for a NUL-terminated text, without measuring it first.
+int32_t readLongText(const char* text) noexcept;
+
+// The reader for every text, by the method described in number_reader.cpp;
+// readLong and readLongText must agree with it, and tests compare them.
+int32_t readLongPlain(std::string_view text) noexcept;
 
 }  // namespace bcx::digits
