@@ -133,10 +133,11 @@ BCX_API int32_t BCX_CALL bcxIsSpecialChar(const char* code) BCX_NOEXCEPT;
  * 0 otherwise and for absent or empty. */
 BCX_API int32_t BCX_CALL bcxIsTextChar(const char* code) BCX_NOEXCEPT;
 /* 1 if any space-separated code in the list is special; 0 otherwise and
- * for absent or empty. Empty tokens are passed over. */
+ * for absent or empty. Only the space separates; empty tokens are passed
+ * over, and every other token is read whole, whatever its length. */
 BCX_API int32_t BCX_CALL bcxContainsSpecialChars(const char* codes) BCX_NOEXCEPT;
 /* 1 if any space-separated code in the list is a text character; 0
- * otherwise and for absent or empty. */
+ * otherwise and for absent or empty. Tokens as in bcxContainsSpecialChars. */
 BCX_API int32_t BCX_CALL bcxContainsTextChars(const char* codes) BCX_NOEXCEPT;
 
 /* ---- Codewords, symbols and extremes ---------------------------------------- */

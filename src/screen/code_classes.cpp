@@ -4,13 +4,16 @@
 
 namespace bcx::screen {
 
+bool codeIs(std::string_view code, bool (*test)(int32_t)) noexcept {
+  return !code.empty() && test(digits::readLong(code));
+}
+
 bool anyTokenIs(std::string_view list, bool (*test)(int32_t)) noexcept {
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t end = list.find(' ', start);
     if (end == std::string_view::npos) end = list.size();
-    const std::string_view token = list.substr(start, end - start);
-    if (!token.empty() && test(digits::readLong(token))) return true;
+    if (codeIs(list.substr(start, end - start), test)) return true;
     start = end + 1;
   }
   return false;

@@ -1,6 +1,5 @@
 // Exported filters, the first-character screen and the code classification.
 #include "bcxlib.h"
-#include "digits/number_reader.h"
 #include "frame/text.h"
 #include "screen/char_classes.h"
 #include "screen/code_classes.h"
@@ -18,7 +17,7 @@ char* filterExport(const char* text, char* out, Keep keep) noexcept {
 }
 
 int32_t classify(const char* code, bool (*test)(int32_t)) noexcept {
-  return !absentOrEmpty(code) && test(digits::readLong(view(code))) ? 1 : 0;
+  return !absentOrEmpty(code) && screen::codeIs(view(code), test) ? 1 : 0;
 }
 
 int32_t classifyList(const char* codes, bool (*test)(int32_t)) noexcept {

@@ -7,6 +7,9 @@ namespace bcx::cases {
 
 inline const Case kAllCases[] = {
 #include "cases/digits.inc"
+#include "cases/check.inc"
+#include "cases/published.inc"
+#include "cases/screen.inc"
 };
 
 }  // namespace bcx::cases
