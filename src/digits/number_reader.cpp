@@ -127,35 +127,111 @@ int32_t longFromDouble(double value) noexcept {
   return static_cast<int32_t>(value);  // conversion truncates toward zero
 }
 
-int32_t readLongPlain(std::string_view text) noexcept {
-  const char* p = text.data();
-  const char* const end = p + text.size();
+namespace {
 
-  while (p < end && isSpace(*p)) ++p;
+// Where a text ends: a bounded view reads '\0' at its end, a NUL-terminated
+// text at its NUL. Neither character continues a number, so the reader stops
+// there alike, and it reads each character only after the one before it
+// continued the number.
+struct Bounded {
+  const char* end;
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
+};
+struct Terminated {
+  char at(const char* p) const noexcept { return *p; }
+};
+
+constexpr uint64_t kTwo31 = uint64_t{1} << 31;
+
+inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
+  if (magnitude >= kTwo31) return negative ? kMin : kMax;
+  const auto v = static_cast<int32_t>(magnitude);
+  return negative ? -v : v;
+}
+
+// The direct reading of a short number: at most 9 integer digits, at most 6
+// fraction digits and an exponent of at most 3 digits. Its digits form an
+// integer M < 10^15 and its value is M 10^E with E = exponent - fraction
+// digits, exactly:
+// - E >= 0: the value is the integer M 10^E, which is then clamped;
+// - -6 <= E < 0: the integer part is M / 10^-E and the fraction has at most
+//   6 places, so it is at most 1 - 10^-6, below every rounding threshold
+//   1 - 2^-j (j >= 23) that applies under 2^31: the result is the integer
+//   part, clamped.
+// Returns false for E < -6, which the general method reads.
+bool readDirect(const Mantissa& m, int64_t exponent, bool negative, int32_t& result) noexcept {
+  uint64_t value = 0;
+  for (std::size_t i = 0; i < m.intLen; ++i) value = 10 * value + static_cast<uint64_t>(m.intBegin[i] - '0');
+  for (std::size_t i = 0; i < m.fracLen; ++i) value = 10 * value + static_cast<uint64_t>(m.fracBegin[i] - '0');
+  int64_t e = exponent - static_cast<int64_t>(m.fracLen);
+  if (value == 0) {
+    result = 0;  // zero of either sign
+    return true;
+  }
+  if (e >= 0) {
+    for (; e > 0 && value < kTwo31; --e) value *= 10;
+    result = clampMagnitude(value, negative);
+    return true;
+  }
+  if (e < -6) return false;
+  constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  result = clampMagnitude(value / kPowers[-e], negative);
+  return true;
+}
+
+// The reader; with kDirect, short numbers take readDirect.
+template <bool kDirect, class Text>
+int32_t readNumber(const char* p, Text text) noexcept {
+  while (isSpace(text.at(p))) ++p;
   bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = (*p++ == '-');
+  if (const char c = text.at(p); c == '+' || c == '-') {
+    negative = c == '-';
+    ++p;
+  }
+
+  if constexpr (kDirect) {
+    // Code texts: up to 9 digits and nothing that continues a number.
+    uint32_t value = 0;
+    const char* q = p;
+    char c = text.at(q);
+    for (; isDigit(c) && q - p < 9; c = text.at(++q)) value = 10 * value + static_cast<uint32_t>(c - '0');
+    if (q != p && !isDigit(c) && c != '.' && (c | 0x20) != 'e' && (c | 0x20) != 'd') {
+      const auto v = static_cast<int32_t>(value);  // below 10^9
+      return negative ? -v : v;
+    }
+  }
 
   Mantissa m{p, 0, p, 0};
-  while (p < end && isDigit(*p)) ++p;
+  while (isDigit(text.at(p))) ++p;
   m.intLen = static_cast<std::size_t>(p - m.intBegin);
-  if (p < end && *p == '.') {
+  if (text.at(p) == '.') {
     m.fracBegin = ++p;
-    while (p < end && isDigit(*p)) ++p;
+    while (isDigit(text.at(p))) ++p;
     m.fracLen = static_cast<std::size_t>(p - m.fracBegin);
   }
   if (m.size() == 0) return 0;  // a sign or point without a digit is no number
 
   int64_t exponent = 0;
-  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+  std::size_t exponentDigits = 0;
+  if (const char c = text.at(p); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
     const char* q = p + 1;
     bool expNegative = false;
-    if (q < end && (*q == '+' || *q == '-')) expNegative = (*q++ == '-');
-    // Without a digit here the letter is not part of the number.
-    while (q < end && isDigit(*q)) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (*q - '0');
+    if (const char s = text.at(q); s == '+' || s == '-') {
+      expNegative = s == '-';
       ++q;
     }
+    // Without a digit here the letter is not part of the number.
+    for (char d = text.at(q); isDigit(d); d = text.at(++q)) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (d - '0');
+      ++exponentDigits;
+    }
     if (expNegative) exponent = -exponent;
+  }
+
+  if constexpr (kDirect) {
+    int32_t result;
+    if (m.intLen <= 9 && m.fracLen <= 6 && exponentDigits <= 3 && readDirect(m, exponent, negative, result))
+      return result;
   }
 
   // Skip leading zeros: the value is 0.D[z...] x 10^point.
@@ -185,108 +261,16 @@ int32_t readLongPlain(std::string_view text) noexcept {
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-// The short form: at most 9 significant integer digits, at most 6 fraction
-// digits and at most 3 exponent digits, with the decimal point moved by no
-// more than 6 places to the left. Its value is an integer M < 10^15 times
-// 10^E, and it is read exactly in 64-bit integers:
-// - E >= 0: the value is the integer M 10^E, clamped;
-// - -6 <= E < 0: the integer part is M / 10^-E, and the fraction has at most
-//   6 places, so it is at most 1 - 10^-6, below every rounding threshold
-//   1 - 2^-j with j >= 23 that applies under 2^31 (see the top of the file):
-//   the result is the integer part, clamped.
-// Any other text goes to readLongPlain. The cursor reads '\0' at the end of a
-// bounded text; a NUL stops the number in both readers alike.
-namespace {
-
-constexpr uint64_t kTwo31 = uint64_t{1} << 31;
-
-inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
-  if (magnitude >= kTwo31) return negative ? kMin : kMax;
-  const auto v = static_cast<int32_t>(magnitude);
-  return negative ? -v : v;
-}
-
-struct Bounded {
-  const char* end;
-  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
-};
-struct Terminated {
-  char at(const char* p) const noexcept { return *p; }
-};
-
-// Reads the short form at p; false when the text is not of that form.
-template <class Text>
-inline bool readShortForm(const char* p, Text text, int32_t& result) noexcept {
-  char c = text.at(p);
-  while (isSpace(c)) c = text.at(++p);
-  bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    c = text.at(++p);
-  }
-  uint64_t m = 0;
-  int significant = 0;
-  bool any = false;
-  for (; isDigit(c); c = text.at(++p)) {
-    any = true;
-    m = 10 * m + static_cast<uint64_t>(c - '0');
-    if (m != 0 && ++significant > 9) return false;
-  }
-  int64_t e = 0;
-  if (c == '.') {
-    c = text.at(++p);
-    for (; isDigit(c); c = text.at(++p)) {
-      any = true;
-      if (--e < -6) return false;
-      m = 10 * m + static_cast<uint64_t>(c - '0');
-    }
-  }
-  if (!any) {
-    result = 0;  // a sign or point without a digit is no number
-    return true;
-  }
-  if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-    const char* q = p + 1;
-    char x = text.at(q);
-    bool expNegative = false;
-    if (x == '+' || x == '-') {
-      expNegative = x == '-';
-      x = text.at(++q);
-    }
-    int64_t exponent = 0;
-    for (int digits = 0; isDigit(x); x = text.at(++q)) {
-      if (++digits > 3) return false;
-      exponent = 10 * exponent + (x - '0');
-    }
-    e += expNegative ? -exponent : exponent;
-  }
-  if (m == 0) {
-    result = 0;
-    return true;
-  }
-  if (e >= 0) {
-    for (; e > 0 && m < kTwo31; --e) m *= 10;
-    result = clampMagnitude(m, negative);
-    return true;
-  }
-  if (e < -6) return false;
-  constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  result = clampMagnitude(m / kPowers[-e], negative);
-  return true;
-}
-
 }  // namespace
 
-int32_t readLong(std::string_view text) noexcept {
-  int32_t result;
-  if (readShortForm(text.data(), Bounded{text.data() + text.size()}, result)) return result;
-  return readLongPlain(text);
+int32_t readLongPlain(std::string_view text) noexcept {
+  return readNumber<false>(text.data(), Bounded{text.data() + text.size()});
 }
 
-int32_t readLongText(const char* text) noexcept {
-  int32_t result;
-  if (readShortForm(text, Terminated{}, result)) return result;
-  return readLongPlain(view(text));
+int32_t readLong(std::string_view text) noexcept {
+  return readNumber<true>(text.data(), Bounded{text.data() + text.size()});
 }
+
+int32_t readLongText(const char* text) noexcept { return readNumber<true>(text, Terminated{}); }
 
 }  // namespace bcx::digits

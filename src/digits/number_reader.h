@@ -22,15 +22,26 @@ namespace bcx::digits {
 int32_t longFromDouble(double value) noexcept;
 
 // The number at the start of text, by the grammar above, as an integer.
-// Reads nothing at or beyond text.size(). Short texts (code texts, small
-// decimals) take a direct path; the rest go to readLongPlain.
+// Reads nothing at or beyond text.size(). Short numbers (code texts, small
+// decimals) are read directly in integers; the rest by the general method.
 int32_t readLong(std::string_view text) noexcept;
 
 // The same for a NUL-terminated text, without measuring it first.
 int32_t readLongText(const char* text) noexcept;
 
-// The reader for every text, by the method described in number_reader.cpp;
-// readLong and readLongText must agree with it, and tests compare them.
+// readLongText with its most common case, a code text of 1 to 9 digits
+// alone, done in the caller: that is most of what hosts pass.
+inline int32_t readLongTextInline(const char* text) noexcept {
+  uint32_t value = 0;
+  int n = 0;
+  char c = text[0];
+  for (; c >= '0' && c <= '9' && n < 9; c = text[++n]) value = 10 * value + static_cast<uint32_t>(c - '0');
+  if (n == 0 || c == '.' || (c >= '0' && c <= '9') || (c | 0x20) == 'e' || (c | 0x20) == 'd') return readLongText(text);
+  return static_cast<int32_t>(value);  // below 10^9
+}
+
+// The general method alone, for every text (see number_reader.cpp): the
+// reference that readLong and readLongText must agree with; tests compare.
 int32_t readLongPlain(std::string_view text) noexcept;
 
 }  // namespace bcx::digits
