@@ -2,56 +2,63 @@
 
 #include "digits/digit_sums.h"
 #include "digits/number_reader.h"
-#include "frame/text.h"
 #include "frame/wrap.h"
+
+// Every calculator makes one pass over its text, which finds the text's end
+// and forms the digit sums together, so nothing measures the text first.
 
 namespace bcx::check {
 namespace {
 
 // Sums of the text fitted to n characters: EAN and UPC count weights from a
-// fixed-length field, so longer data is cut and shorter data padded.
-digits::EvenOdd fittedSums(std::string_view text, int n) noexcept {
-  char field[kMaxFitted + 1];
-  fitToLength(text, field, n);
-  return digits::evenOddSums({field, static_cast<std::size_t>(n)});
+// fixed-length field, so longer data is cut and shorter data padded with '0'.
+// A '0' adds nothing to a sum, so the field's sums are those of the text's
+// first n characters: no copy, and nothing read past the NUL or the n-th.
+digits::TextSums fittedSums(const char* text, int n) noexcept {
+  return digits::textSums(text, static_cast<std::size_t>(n));
 }
 
+digits::TextSums wholeSums(const char* text) noexcept { return digits::textSums(text); }
+
 // odd + 3 x even: weight 3 on the first character and every second after it.
-int32_t tripleEven(digits::EvenOdd s) noexcept { return wrapAdd(s.odd, wrapMul(3, s.even)); }
+int32_t tripleEven(digits::TextSums s) noexcept { return wrapAdd(s.odd, wrapMul(3, s.even)); }
+
+// even + 3 x odd: weight 3 on the second character and every second after it.
+int32_t tripleOdd(digits::TextSums s) noexcept { return wrapAdd(s.even, wrapMul(3, s.odd)); }
 
 }  // namespace
 
-int32_t complement(int32_t s) noexcept { return (10 - s % 10) % 10; }
-
-int32_t ean8(std::string_view text) noexcept { return complement(tripleEven(fittedSums(text, kEan8Data))); }
-
-int32_t ean13(std::string_view text) noexcept {
-  const auto s = fittedSums(text, kEan13Data);
-  return complement(wrapAdd(s.even, wrapMul(3, s.odd)));
+int32_t complement(int32_t s) noexcept {
+  // (10 - r) rem 10 for r = s rem 10 in -9..9: 10 - r when r > 0, else -r.
+  const int32_t r = s % 10;
+  return r > 0 ? 10 - r : -r;
 }
 
-int32_t upcA(std::string_view text) noexcept { return complement(tripleEven(fittedSums(text, kUpcAData))); }
+int32_t ean8(const char* text) noexcept { return complement(tripleEven(fittedSums(text, kEan8Data))); }
 
-int32_t sscc(std::string_view text) noexcept { return complement(tripleEven(digits::evenOddSums(text))); }
+int32_t ean13(const char* text) noexcept { return complement(tripleOdd(fittedSums(text, kEan13Data))); }
 
-int32_t std2of5(std::string_view text) noexcept {
-  // Weights 3, 1, 3, ... counted from the last character.
-  int32_t s = 0;
-  int32_t weight = 3;
-  for (auto i = text.size(); i-- > 0;) {
-    s = wrapAdd(s, wrapMul(weight, digitValue(text[i])));
-    weight = 4 - weight;
-  }
-  return complement(s);
+int32_t upcA(const char* text) noexcept { return complement(tripleEven(fittedSums(text, kUpcAData))); }
+
+int32_t sscc(const char* text) noexcept { return complement(tripleEven(wholeSums(text))); }
+
+int32_t std2of5(const char* text) noexcept {
+  // Weights 3, 1, 3, ... counted from the last character: weight 3 falls on
+  // the even positions when the length is odd, on the odd ones otherwise.
+  const auto s = wholeSums(text);
+  return complement(s.length % 2 != 0 ? tripleEven(s) : tripleOdd(s));
 }
 
-int32_t postnet(std::string_view text) noexcept { return complement(digits::totalSum(text)); }
+int32_t postnet(const char* text) noexcept {
+  const auto s = wholeSums(text);
+  return complement(wrapAdd(s.even, s.odd));
+}
 
-int32_t supp5(std::string_view text) noexcept {
-  const auto s = digits::evenOddSums(text);
+int32_t supp5(const char* text) noexcept {
+  const auto s = wholeSums(text);
   return wrapAdd(wrapMul(3, s.even), wrapMul(9, s.odd)) % 10;
 }
 
-int32_t supp2(std::string_view text) noexcept { return digits::readLong(text) % 4; }
+int32_t supp2(const char* text) noexcept { return digits::readLongTextInline(text) % 4; }
 
 }  // namespace bcx::check
