@@ -149,47 +149,8 @@ struct Reciprocal {
   uint64_t divide(uint64_t t) const noexcept { return mulHigh(t, m) >> shift; }
 };
 
-#if defined(BCX_DIVISION_SSE2)
-
-// 16 characters at p: false if any is not a digit, else their value.
-inline bool read16(const char* p, uint64_t& value) noexcept {
-  const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
-  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
-  // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
-  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                                      _mm_srli_epi16(x, 8));
-  const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
-  const __m128i packed = _mm_packs_epi32(quads, quads);
-  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
-  const auto hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
-  const auto lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  value = hi * kTen8 + lo;
-  return true;
-}
-
-// q < 10^16 as 16 digit characters at out, leading zeros included.
-inline void write16(uint64_t q, char* out) noexcept {
-  const auto hi = static_cast<int>(q / kTen8);
-  const auto lo = static_cast<int>(q % kTen8);
-  const __m128i v = _mm_set_epi32(0, lo, 0, hi);
-  // Each half divided by 10^4 (0xD1B71759 / 2^45, exact below 2^32), giving
-  // four 4-digit numbers, one per 32-bit lane, most significant first.
-  const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
-  const __m128i r4 = _mm_sub_epi32(v, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
-  const __m128i fours = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
-  // Each by 100 (5243 / 2^19, exact below 10^4): eight 2-digit numbers.
-  const __m128i h = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
-  const __m128i twos = _mm_or_si128(h, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(h, _mm_set1_epi32(100))), 16));
-  // Each by 10 (103 / 2^10, exact below 100): sixteen digits, one per byte.
-  const __m128i t = _mm_srli_epi16(_mm_mullo_epi16(twos, _mm_set1_epi16(103)), 10);
-  const __m128i ones = _mm_or_si128(t, _mm_slli_epi16(_mm_sub_epi16(twos, _mm_mullo_epi16(t, _mm_set1_epi16(10))), 8));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(ones, _mm_set1_epi8('0')));
-}
-
-#else  // SWAR on 64-bit words; the first character is the lowest byte
-
+// SWAR on 64-bit words, the first character in the lowest byte: for the
+// short tails everywhere, and for whole blocks where SSE2 is missing.
 constexpr uint64_t kAsciiZeros = 0x3030303030303030u;
 
 inline uint64_t load8(const char* p) noexcept {
@@ -220,6 +181,53 @@ inline uint64_t parse8(uint64_t v) noexcept {
   const uint64_t mul2 = 1 + (uint64_t{10000} << 32);
   return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
 }
+
+#if defined(BCX_DIVISION_SSE2)
+
+// 16 characters at p: false if any is not a digit, else their value.
+// 16 characters: false if any is not a digit, else their value.
+inline bool parse16(__m128i raw, uint64_t& value) noexcept {
+  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
+  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
+  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+  // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
+  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(x, 8));
+  const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
+  const __m128i packed = _mm_packs_epi32(quads, quads);
+  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
+  const auto hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+  const auto lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  value = hi * kTen8 + lo;
+  return true;
+}
+
+// 16 characters at p: false if any is not a digit, else their value.
+inline bool read16(const char* p, uint64_t& value) noexcept {
+  return parse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), value);
+}
+
+// q < 10^16 as 16 digit characters at out, leading zeros included.
+inline void write16(uint64_t q, char* out) noexcept {
+  const auto hi = static_cast<int>(q / kTen8);
+  const auto lo = static_cast<int>(q % kTen8);
+  const __m128i v = _mm_set_epi32(0, lo, 0, hi);
+  // Each half divided by 10^4 (0xD1B71759 / 2^45, exact below 2^32), giving
+  // four 4-digit numbers, one per 32-bit lane, most significant first.
+  const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m128i r4 = _mm_sub_epi32(v, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
+  const __m128i fours = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
+  // Each by 100 (5243 / 2^19, exact below 10^4): eight 2-digit numbers.
+  const __m128i h = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
+  const __m128i twos = _mm_or_si128(h, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(h, _mm_set1_epi32(100))), 16));
+  // Each by 10 (103 / 2^10, exact below 100): sixteen digits, one per byte.
+  const __m128i t = _mm_srli_epi16(_mm_mullo_epi16(twos, _mm_set1_epi16(103)), 10);
+  const __m128i ones = _mm_or_si128(t, _mm_slli_epi16(_mm_sub_epi16(twos, _mm_mullo_epi16(t, _mm_set1_epi16(10))), 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(ones, _mm_set1_epi8('0')));
+}
+
+#else  // blocks in SWAR
 
 // q < 10^8 as 8 digit characters (P. Khuong's radix split by 10^4, 10^2, 10).
 inline uint64_t format8(uint64_t q) noexcept {
@@ -304,6 +312,32 @@ BCX_TARGET_AVX2 void divideWide(uint64_t& r, const char*& p, char*& out, const c
 
 #endif
 
+// The number of decimal digits of 1 <= q < 10^16: floor(log10 q) is
+// floor(log10 2 x bit width), 1233 / 2^12 standing for log10 2, or one less.
+inline std::size_t decimalDigits(uint64_t q) noexcept {
+  const auto t = (static_cast<std::size_t>(std::bit_width(q)) * 1233) >> 12;
+  return t + (q >= kPowersOfTen[t] ? 1 : 0);
+}
+
+// Copies n <= 16 characters with at most two overlapping stores of 8 or 4.
+inline void copyShort(char* to, const char* from, std::size_t n) noexcept {
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // Appends the n quotient characters of a block whose quotient is q < 10^n,
 // or, before the first quotient character, q's digits without leading zeros.
 inline void put(Division& state, uint64_t q, std::size_t n, char* quotient) noexcept {
@@ -315,13 +349,10 @@ inline void put(Division& state, uint64_t q, std::size_t n, char* quotient) noex
   if (!state.started && q == 0) return;
   char text[16];
   write16(q, text);
-  std::size_t from = 16 - n;
-  if (!state.started) {
-    while (text[from] == '0') ++from;
-    state.started = true;
-  }
-  std::memcpy(quotient + state.k, text + from, 16 - from);
-  state.k += 16 - from;
+  const std::size_t length = state.started ? n : decimalDigits(q);
+  state.started = true;
+  copyShort(quotient + state.k, text + 16 - length, length);
+  state.k += length;
 }
 
 // The value of up to 16 characters, false if any is not a digit.
@@ -349,11 +380,26 @@ inline void divideBlock(Division& state, uint64_t b, std::size_t n, uint32_t div
   put(state, q, n, quotient);
 }
 
+// The last n characters before end, 8 <= n < 16, with two 8-character loads
+// inside them (the second overlapping the first, its overlap taken as '0'):
+// false if any is not a digit, else their value. Nothing before them is
+// read, where an in-place quotient may just have been written.
+inline bool readTail(const char* end, std::size_t n, uint64_t& value) noexcept {
+  const uint64_t a = load8(end - n);
+  uint64_t b = load8(end - 8);
+  if (!eightDigits(a) || !eightDigits(b)) return false;
+  const unsigned overlap = static_cast<unsigned>(16 - n);  // 1..8 bytes
+  const uint64_t keep = overlap == 8 ? 0 : ~uint64_t{0} << (8 * overlap);
+  b = (b & keep) | (kAsciiZeros & ~keep);
+  value = parse8(a) * kPowersOfTen[n - 8] + parse8(b);
+  return true;
+}
+
 // The characters after the last whole block: as one block if all are digits.
 inline void divideTail(Division& state, const char* p, std::size_t n, uint32_t divisor, char* quotient) noexcept {
   uint64_t value;
   if (n == 0) return;
-  if (readShort(p, n, value)) {
+  if (n >= 8 ? readTail(p + n, n, value) : readShort(p, n, value)) {
     divideBlock(state, value, n, divisor, quotient);
   } else {
     for (std::size_t i = 0; i < n; ++i) state.step(p[i], divisor, quotient);
