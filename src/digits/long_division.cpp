@@ -139,7 +139,7 @@ struct Reciprocal {
   int shift;  // s - 1, taken off the high 64 bits of t m
 
   explicit Reciprocal(uint32_t d) noexcept {
-    const int s = std::bit_width(d) - 1;
+    const int s = static_cast<int>(std::bit_width(d)) - 1;
     // 2^(63+s) = 2^(31+s) 2^32, divided in two 64-bit steps.
     const uint64_t a = uint64_t{1} << (31 + s);
     const uint64_t low = ((a % d) << 32);
@@ -153,16 +153,18 @@ struct Reciprocal {
 // short tails everywhere, and for whole blocks where SSE2 is missing.
 constexpr uint64_t kAsciiZeros = 0x3030303030303030u;
 
+// Byte order as on a little-endian machine, whatever the machine's.
+inline uint64_t littleEndian(uint64_t v) noexcept {
+  if constexpr (std::endian::native == std::endian::little) return v;
+  uint64_t r = 0;
+  for (int i = 0; i < 8; ++i) r |= ((v >> (8 * i)) & 0xFFu) << (8 * (7 - i));
+  return r;
+}
+
 inline uint64_t load8(const char* p) noexcept {
   uint64_t v;
   std::memcpy(&v, p, 8);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-inline void store8(uint64_t v, char* p) noexcept {
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  std::memcpy(p, &v, 8);
+  return littleEndian(v);
 }
 
 // All 8 bytes in '0'..'9': each byte's high nibble is 3 and adding 6 keeps it 3
@@ -228,6 +230,11 @@ inline void write16(uint64_t q, char* out) noexcept {
 }
 
 #else  // blocks in SWAR
+
+inline void store8(uint64_t v, char* p) noexcept {
+  v = littleEndian(v);
+  std::memcpy(p, &v, 8);
+}
 
 // q < 10^8 as 8 digit characters (P. Khuong's radix split by 10^4, 10^2, 10).
 inline uint64_t format8(uint64_t q) noexcept {
@@ -422,7 +429,7 @@ uint32_t divideShort(std::string_view dividend, uint32_t divisor, char* quotient
   return state.finish(quotient);
 }
 
-uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient, bool wide) noexcept {
+uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient, [[maybe_unused]] bool wide) noexcept {
   const Reciprocal reciprocal(divisor);
   const uint64_t q16 = kTen16 / divisor;
   const uint64_t c16 = kTen16 % divisor;
