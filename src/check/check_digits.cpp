@@ -29,9 +29,11 @@ int32_t tripleOdd(digits::TextSums s) noexcept { return wrapAdd(s.even, wrapMul(
 }  // namespace
 
 int32_t complement(int32_t s) noexcept {
-  // (10 - r) rem 10 for r = s rem 10 in -9..9: 10 - r when r > 0, else -r.
-  const int32_t r = s % 10;
-  return r > 0 ? 10 - r : -r;
+  // (10 - (s rem 10)) rem 10 is the least non-negative remainder of -s, and
+  // of 10 x 2^31 - s, which is positive for every 32-bit s: one unsigned
+  // remainder by a constant, no sign to mend.
+  constexpr int64_t kBias = int64_t{10} << 31;
+  return static_cast<int32_t>(static_cast<uint64_t>(kBias - s) % 10u);
 }
 
 int32_t ean8(const char* text) noexcept { return complement(tripleEven(fittedSums(text, kEan8Data))); }

@@ -44,19 +44,33 @@ inline TextSums textSums(const char* text, std::size_t limit) noexcept {
   return {static_cast<int32_t>(even), static_cast<int32_t>(odd), i};
 }
 
-// The same over the whole text, two characters a round.
+// The same over the whole text: its first 16 characters unrolled as above,
+// the rest four characters a round.
 inline TextSums textSums(const char* text) noexcept {
-  uint32_t even = 0;
-  uint32_t odd = 0;
-  const char* p = text;
-  while (p[0] != '\0') {
+  constexpr std::size_t kUnrolled = 16;  // even, so positions keep their parity
+  const TextSums head = textSums(text, kUnrolled);
+  if (head.length < kUnrolled) return head;
+  auto even = static_cast<uint32_t>(head.even);
+  auto odd = static_cast<uint32_t>(head.odd);
+  const char* p = text + kUnrolled;
+  for (;; p += 4) {
+    if (p[0] == '\0') break;
     even += static_cast<uint32_t>(digitValue(p[0]));
     if (p[1] == '\0') {
-      ++p;
+      p += 1;
       break;
     }
     odd += static_cast<uint32_t>(digitValue(p[1]));
-    p += 2;
+    if (p[2] == '\0') {
+      p += 2;
+      break;
+    }
+    even += static_cast<uint32_t>(digitValue(p[2]));
+    if (p[3] == '\0') {
+      p += 3;
+      break;
+    }
+    odd += static_cast<uint32_t>(digitValue(p[3]));
   }
   return {static_cast<int32_t>(even), static_cast<int32_t>(odd), static_cast<std::size_t>(p - text)};
 }

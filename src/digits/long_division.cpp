@@ -300,21 +300,29 @@ BCX_TARGET_AVX2 inline void write32(uint64_t first, uint64_t second, char* out) 
 
 // Divides 32-character runs of digits while they last, once the quotient
 // has started: two blocks per round.
-BCX_TARGET_AVX2 void divideWide(uint64_t& r, const char*& p, char*& out, const char* end, const Reciprocal& reciprocal,
-                                uint64_t q16, uint64_t c16, uint32_t divisor) noexcept {
+BCX_TARGET_AVX2 void divideWide(uint64_t& remainder, const char*& from, char*& to, const char* end,
+                                const Reciprocal& reciprocal, uint64_t q16, uint64_t c16, uint32_t divisor) noexcept {
+  // Locals, so that the quotient's stores cannot be taken to change them.
+  const Reciprocal recip = reciprocal;
+  uint64_t r = remainder;
+  const char* p = from;
+  char* out = to;
   uint64_t a, b;
   while (end - p >= 32 && read32(p, a, b)) {
     const uint64_t ta = r * c16 + a;
-    const uint64_t qa = reciprocal.divide(ta);
+    const uint64_t qa = recip.divide(ta);
     const uint64_t first = r * q16 + qa;
     r = ta - qa * divisor;
     const uint64_t tb = r * c16 + b;
-    const uint64_t qb = reciprocal.divide(tb);
+    const uint64_t qb = recip.divide(tb);
     write32(first, r * q16 + qb, out);
     r = tb - qb * divisor;
     out += 32;
     p += 32;
   }
+  remainder = r;
+  from = p;
+  to = out;
 }
 
 #endif

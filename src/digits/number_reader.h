@@ -36,8 +36,10 @@ inline int32_t readLongTextInline(const char* text) noexcept {
   int n = 0;
   char c = text[0];
   for (; c >= '0' && c <= '9' && n < 9; c = text[++n]) value = 10 * value + static_cast<uint32_t>(c - '0');
-  if (n == 0 || c == '.' || (c >= '0' && c <= '9') || (c | 0x20) == 'e' || (c | 0x20) == 'd') return readLongText(text);
-  return static_cast<int32_t>(value);  // below 10^9
+  // Most texts end right after their digits.
+  if (n != 0 && (c == '\0' || (c != '.' && !(c >= '0' && c <= '9') && (c | 0x20) != 'e' && (c | 0x20) != 'd')))
+    return static_cast<int32_t>(value);  // below 10^9
+  return readLongText(text);
 }
 
 // The general method alone, for every text (see number_reader.cpp): the
