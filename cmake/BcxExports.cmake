@@ -2,7 +2,8 @@
 # exported functions and their argument bytes). Sets:
 #   BCX_EXPORT_NAMES   the function names, in table order
 #   BCX_EXPORT_BYTES   the matching argument byte counts
-# and provides bcx_write_version_script(path) for ELF builds.
+# and provides bcx_write_version_script(path) for ELF builds and
+# bcx_write_module_definition(path) for 32-bit Windows.
 set(BCX_EXPORTS_FILE "${CMAKE_CURRENT_LIST_DIR}/../src/frame/exports.inc")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BCX_EXPORTS_FILE}")
 
@@ -24,5 +25,15 @@ function(bcx_write_version_script path)
     string(APPEND _body "    ${_name};\n")
   endforeach()
   string(APPEND _body "  local:\n    *;\n};\n")
+  file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
+endfunction()
+
+# A module-definition file for 32-bit Windows: each function exported under
+# its stdcall-decorated name only ("_NAME@BYTES = NAME@BYTES"), nothing else.
+function(bcx_write_module_definition path)
+  set(_body "LIBRARY bcxlib\nEXPORTS\n")
+  foreach(_name _bytes IN ZIP_LISTS BCX_EXPORT_NAMES BCX_EXPORT_BYTES)
+    string(APPEND _body "    _${_name}@${_bytes} = ${_name}@${_bytes}\n")
+  endforeach()
   file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
 endfunction()

@@ -16,6 +16,12 @@
 #ifndef BCXLIB_H
 #define BCXLIB_H
 
+/* Library version. The build takes the project version from these three
+ * lines (cmake/BcxVersion.cmake), so they are the one place it is kept. */
+#define BCX_VERSION_MAJOR 1
+#define BCX_VERSION_MINOR 0
+#define BCX_VERSION_PATCH 0
+
 #include <stdint.h>
 
 /* Calling convention: stdcall on 32-bit Windows (the callee pops its

@@ -1,23 +1,25 @@
 // Exported check-digit calculators. Nothing inside them throws, so the
 // noexcept boundary is the guard on every platform; the 32-bit Windows build
-// also catches processor faults around the three fixed-length calculators.
+// also catches processor faults around the three fixed-length calculators
+// (check/fault_guard.h).
 #include "bcxlib.h"
 #include "check/check_digits.h"
+#include "check/fault_guard.h"
 #include "frame/text.h"
 
 using namespace bcx;
 
 extern "C" {
 
-int32_t BCX_CALL bcxGetEan8CheckDigit(const char* digits) noexcept {
+int32_t BCX_CALL BCX_UNGUARDED(bcxGetEan8CheckDigit)(const char* digits) noexcept {
   return absentOrEmpty(digits) ? -1 : check::ean8(digits);
 }
 
-int32_t BCX_CALL bcxGetEan13CheckDigit(const char* digits) noexcept {
+int32_t BCX_CALL BCX_UNGUARDED(bcxGetEan13CheckDigit)(const char* digits) noexcept {
   return absentOrEmpty(digits) ? -1 : check::ean13(digits);
 }
 
-int32_t BCX_CALL bcxGetUpcACheckDigit(const char* digits) noexcept {
+int32_t BCX_CALL BCX_UNGUARDED(bcxGetUpcACheckDigit)(const char* digits) noexcept {
   return absentOrEmpty(digits) ? -1 : check::upcA(digits);
 }
 

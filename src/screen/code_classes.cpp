@@ -13,7 +13,9 @@ bool anyTokenIs(std::string_view list, bool (*test)(int32_t)) noexcept {
   while (start <= list.size()) {
     std::size_t end = list.find(' ', start);
     if (end == std::string_view::npos) end = list.size();
-    if (codeIs(list.substr(start, end - start), test)) return true;
+    // start <= end <= size here, so the token is built directly: substr's
+    // range check would call into the C++ runtime in unoptimised builds.
+    if (codeIs(std::string_view(list.data() + start, end - start), test)) return true;
     start = end + 1;
   }
   return false;

@@ -10,6 +10,7 @@ inline const Case kAllCases[] = {
 #include "cases/check.inc"
 #include "cases/published.inc"
 #include "cases/screen.inc"
+#include "cases/symbols.inc"
 };
 
 }  // namespace bcx::cases

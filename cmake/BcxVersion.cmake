@@ -1,0 +1,16 @@
+# The project version, read from the public header's BCX_VERSION_MAJOR,
+# _MINOR and _PATCH lines so that the header stays the one place it is kept
+# and stays usable straight from the source tree. Included before project();
+# sets BCX_VERSION ("1.0.0").
+set(_bcx_header "${CMAKE_CURRENT_LIST_DIR}/../include/bcxlib.h")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_bcx_header}")
+file(STRINGS "${_bcx_header}" _bcx_version_lines REGEX "^#define BCX_VERSION_(MAJOR|MINOR|PATCH) ")
+foreach(_part MAJOR MINOR PATCH)
+  if(NOT _bcx_version_lines MATCHES "#define BCX_VERSION_${_part} +([0-9]+)")
+    message(FATAL_ERROR "include/bcxlib.h: no '#define BCX_VERSION_${_part} <number>' line")
+  endif()
+  set(_bcx_${_part} "${CMAKE_MATCH_1}")
+endforeach()
+set(BCX_VERSION "${_bcx_MAJOR}.${_bcx_MINOR}.${_bcx_PATCH}")
+unset(_bcx_header)
+unset(_bcx_version_lines)

@@ -1,0 +1,55 @@
+# The 32-bit Windows build of the library (MinGW-w64), used by
+# src/CMakeLists.txt when the target is 32-bit Windows.
+#
+# bcxlib.dll (no "lib" prefix) comes with its import library libbcxlib.dll.a
+# and, beside both, bcxlib.def for hosts that make their own import library.
+# The import library is made from bcxlib.def by dlltool, as a host would make
+# it: the one the linker writes beside the DLL names each function after its
+# export name, so that a C caller's reference to bcxGetEvenSum@4 would not
+# find it.
+#
+# Exports: the module-definition file alone decides them, and it lists each
+# function under its stdcall-decorated name only. Nothing is marked
+# dllexport and the linker gets none of --kill-at, --add-stdcall-alias or
+# --export-all-symbols: each of those adds names that do not belong.
+#
+# Start-up: the entry point is the library's own DllMain, linked without the
+# C runtime's start-up code, so loading the DLL runs nothing but that
+# function. libgcc and libstdc++ are linked statically (what little of them
+# the code uses), so the DLL imports from Windows' own DLLs only.
+#
+# Code generation: floating-point work in SSE2, the x87 unit only handing a
+# double result back as the calling convention requires, so a host that has
+# set the x87 control word to another precision or rounding cannot change a
+# result; the stack is realigned where the code needs more than the 4 bytes
+# that Windows callers guarantee. The objects have no exception tables
+# (src/CMakeLists.txt), so no unwinder or C++ runtime start-up gets linked in
+# either.
+
+function(bcx_win32_library objects dll)
+  target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
+
+  # The entry point belongs to the DLL alone, not to the static library that
+  # hosts link into modules of their own.
+  target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/dll_entry_win32.cpp")
+  bcx_warnings(${dll})
+
+  set(def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.def")
+  bcx_write_module_definition("${def}")
+  target_sources(${dll} PRIVATE "${def}")
+  set_target_properties(${dll} PROPERTIES
+    PREFIX ""
+    IMPORT_PREFIX "lib"
+    IMPORT_SUFFIX ".dll.a")
+  target_link_options(${dll} PRIVATE
+    -static -nostartfiles
+    "LINKER:--entry=_DllMain@12"
+    "LINKER:--disable-stdcall-fixup"
+    "LINKER:--disable-auto-import"
+    "LINKER:--disable-runtime-pseudo-reloc")
+  add_custom_command(TARGET ${dll} POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} --no-leading-underscore -d "${def}" -D $<TARGET_FILE_NAME:${dll}>
+            -l $<TARGET_LINKER_FILE:${dll}>
+    COMMENT "Making the import library from bcxlib.def"
+    VERBATIM)
+endfunction()

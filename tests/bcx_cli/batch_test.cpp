@@ -1,0 +1,194 @@
+// The stream engine of bcx (blocks, threads, reading a file by offset)
+// against a plain line-by-line reference that hands each line to the same
+// item code: every input, every block size and thread count must print the
+// same bytes and end with the same status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch.h"
+#include "frame/text.h"
+#include "items.h"
+
+namespace {
+
+using namespace bcx::tool;
+
+struct Printed {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+// The plain path: split on '\n', drop a '\r' before it, one item at a time.
+Printed reference(const Job& job, const std::string& input) {
+  Printed p;
+  OutBuf out;
+  Problem why;
+  bool bad = false, invalid = false;
+  uint64_t line = 0;
+  for (std::size_t at = 0; at < input.size();) {
+    std::size_t nl = input.find('\n', at);
+    const std::size_t next = nl == std::string::npos ? input.size() : nl + 1;
+    if (nl == std::string::npos) nl = input.size();
+    std::string item = input.substr(at, nl - at);
+    if (!item.empty() && item.back() == '\r') item.pop_back();
+    ++line;
+    const std::string original = item;
+    switch (processItem(job, item.data(), item.size(), out, why)) {
+      case Outcome::kOk: break;
+      case Outcome::kBad: bad = true; break;
+      case Outcome::kInvalid:
+        invalid = true;
+        p.err += describeProblem(job, original, why, line) + "\n";
+        break;
+    }
+    at = next;
+  }
+  p.out.assign(out.data(), out.size());
+  p.status = invalid ? kExitTrouble : bad ? kExitBad : kExitOk;
+  return p;
+}
+
+std::string readAll(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+Printed viaStream(const Job& job, const std::string& input, bool pipeInput, StreamOptions options) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Printed p;
+  if (pipeInput) {
+    int fds[2];
+    if (::pipe(fds) != 0) return p;
+    std::thread feeder([&] {
+      for (std::size_t at = 0; at < input.size();) {
+        const ssize_t w = ::write(fds[1], input.data() + at, std::min<std::size_t>(input.size() - at, 1000));
+        if (w <= 0) break;
+        at += static_cast<std::size_t>(w);
+      }
+      ::close(fds[1]);
+    });
+    p.status = runStream(job, fds[0], ::fileno(out), ::fileno(err), options);
+    feeder.join();
+    ::close(fds[0]);
+  } else {
+    std::FILE* in = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::fflush(in);
+    std::rewind(in);
+    p.status = runStream(job, ::fileno(in), ::fileno(out), ::fileno(err), options);
+    std::fclose(in);
+  }
+  p.out = readAll(out);
+  p.err = readAll(err);
+  std::fclose(out);
+  std::fclose(err);
+  return p;
+}
+
+// Lines of every kind: good data and codes, wrong lengths, non-digits, a
+// NUL, empty lines, CRLF ends, some lines far longer than a block.
+std::string mixedInput(std::mt19937& rng, std::size_t lines, std::size_t typical, std::size_t longFactor,
+                       bool finalNewline) {
+  std::string s;
+  std::uniform_int_distribution<int> kind(0, 19), digit('0', '9');
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::size_t len = typical;
+    const int k = kind(rng);
+    if (k == 0) len = 0;
+    if (k == 1) len = typical + 1;
+    if (k == 2) len = typical * longFactor + 7;
+    for (std::size_t j = 0; j < len; ++j) s += static_cast<char>(digit(rng));
+    if (k == 3 && len > 0) s[s.size() - 1 - len / 2] = 'x';
+    if (k == 4 && len > 0) s[s.size() - 1] = '\0';
+    s += k % 3 == 0 ? "\r\n" : "\n";
+  }
+  if (!finalNewline && !s.empty()) {
+    s.pop_back();
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+  }
+  return s;
+}
+
+struct Setting {
+  Command command;
+  const char* symbology;
+};
+
+TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
+  std::mt19937 rng(20261222);
+  const Setting settings[] = {{Command::kCheck, "ean13"}, {Command::kVerify, "ean13"}, {Command::kComplete, "2of5"},
+                              {Command::kVerify, "sscc"}};
+  for (const auto& setting : settings) {
+    const Job job{setting.command, findSymbology(setting.symbology)};
+    ASSERT_NE(job.symbology, nullptr);
+    const std::size_t typical = job.symbology->dataLength == 0 ? 9 : job.symbology->dataLength +
+                                                                         (setting.command == Command::kVerify ? 1 : 0);
+    for (bool finalNewline : {true, false}) {
+      // Tiny blocks make a block per byte or two: a shorter input there.
+      const std::string small = mixedInput(rng, 150, typical, 4, finalNewline);
+      const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
+      const Printed wantSmall = reference(job, small), wantLarge = reference(job, large);
+      ASSERT_FALSE(wantLarge.err.empty());
+      for (std::size_t block : {1, 2, 5, 13, 64, 4096, 1 << 20}) {
+        const bool tiny = block < 4096;
+        const std::string& input = tiny ? small : large;
+        const Printed& want = tiny ? wantSmall : wantLarge;
+        for (unsigned jobs : {1u, 2u, 3u, 8u}) {
+          for (bool pipeInput : {false, true}) {
+            SCOPED_TRACE(std::string(commandName(setting.command)) + " " + setting.symbology + " block " +
+                         std::to_string(block) + " jobs " + std::to_string(jobs) + (pipeInput ? " pipe" : " file") +
+                         (finalNewline ? "" : " no final newline"));
+            const Printed got = viaStream(job, input, pipeInput, {jobs, block});
+            EXPECT_EQ(got.status, want.status);
+            EXPECT_EQ(got.out, want.out);
+            EXPECT_EQ(got.err, want.err);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
+  const Job job{Command::kCheck, findSymbology("ean8")};
+  for (const std::string input : {"", "\n", "\r\n", "\n\n", "9638507", "9638507\r", "\r"}) {
+    const Printed want = reference(job, input);
+    for (bool pipeInput : {false, true}) {
+      for (unsigned jobs : {1u, 4u}) {
+        const Printed got = viaStream(job, input, pipeInput, {jobs, 3});
+        EXPECT_EQ(got.out, want.out) << "input of " << input.size() << " bytes";
+        EXPECT_EQ(got.err, want.err);
+        EXPECT_EQ(got.status, want.status);
+      }
+    }
+  }
+}
+
+// The eight-byte digit test agrees with the library's isDigit for every byte
+// value in every position of a word and in the tail.
+TEST(BcxItems, AllDigitsMatchesIsDigitOnEveryByte) {
+  for (std::size_t len : {1, 7, 8, 9, 13, 16, 17}) {
+    for (std::size_t at = 0; at < len; ++at) {
+      for (int c = 0; c < 256; ++c) {
+        std::string s(len, '5');
+        s[at] = static_cast<char>(c);
+        ASSERT_EQ(allDigits(s.data(), len), bcx::isDigit(static_cast<char>(c))) << "byte " << c << " at " << at;
+      }
+    }
+  }
+}
+
+}  // namespace

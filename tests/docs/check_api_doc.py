@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Checks docs/api.md against the library it documents.
+
+  reference  every function once, in the header's order, with the header's
+             exact prototype, its decorated Windows name, the rows Arguments,
+             Result, Absent input, Buffer room and Examples; every example
+             call is made through ctypes and must give the documented result
+  c          the C example compiles as strict C99 and prints the documented
+             output
+  python     the Python example prints the documented output
+  csharp     each DllImport of the C# example names a real export by its
+             decorated name, with StdCall and arguments of the right size
+
+Standard library only.
+"""
+import argparse
+import ast
+import ctypes
+import math
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+
+# ---- the sources of truth -------------------------------------------------
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def exports(path):
+    """[(name, bytes)] from the export table, in its order."""
+    return [(m[1], int(m[2])) for m in re.finditer(r"^BCX_EXPORT\((\w+), *(\d+)\)", read(path), re.M)]
+
+
+def normalise(decl):
+    return re.sub(r"\s*([(),*])\s*", r"\1", re.sub(r"\s+", " ", decl)).strip()
+
+
+def header_declarations(path):
+    """{name: (return type, [parameter declarations], normalised prototype)}, in order."""
+    text = re.sub(r"/\*.*?\*/", " ", read(path), flags=re.S)
+    decls = {}
+    for m in re.finditer(r"^BCX_API\s+(.+?)\s*BCX_CALL\s+(\w+)\s*\((.*?)\)\s*BCX_NOEXCEPT\s*;", text, re.S | re.M):
+        ret, name, params = m[1].strip(), m[2], [p.strip() for p in m[3].split(",")]
+        decls[name] = (normalise(ret), [normalise(p) for p in params],
+                       normalise(f"{ret} {name}({', '.join(params)});"))
+    return decls
+
+
+def param_type(param):
+    """The type of one parameter declaration: 'const char* text' -> 'const char*'."""
+    return normalise(re.sub(r"\s*\w+$", "", param))
+
+
+ARG_BYTES = {"const char*": 4, "char*": 4, "int32_t": 4, "uint32_t": 4, "double": 8}
+CTYPES = {"const char*": ctypes.c_char_p, "char*": ctypes.c_char_p, "int32_t": ctypes.c_int32,
+          "uint32_t": ctypes.c_uint32, "double": ctypes.c_double}
+
+
+def doc_sections(doc):
+    """[(name, body)] of the '#### bcxName' sections, in document order."""
+    parts = re.split(r"^#### (\S+)\s*$", doc, flags=re.M)
+    sections = []
+    for i in range(1, len(parts), 2):
+        body = re.split(r"^#{1,4} ", parts[i + 1], maxsplit=1, flags=re.M)[0]
+        sections.append((parts[i], body))
+    return sections
+
+
+def table_rows(body):
+    rows = {}
+    for m in re.finditer(r"^\| *([^|]+?) *\| *(.*?) *\|$", body, re.M):
+        rows[m[1]] = m[2]
+    return rows
+
+
+def marked_block(doc, marker):
+    """The fenced block right after '<!-- marker -->'."""
+    m = re.search(r"<!-- " + re.escape(marker) + r" -->\s*```[\w-]*\n(.*?)^```", doc, re.S | re.M)
+    if not m:
+        sys.exit(f"docs: no block marked '<!-- {marker} -->'")
+    return m[1]
+
+
+# ---- checks ---------------------------------------------------------------
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+
+
+def value_of(node):
+    """An example's argument or expected value, from its parsed form."""
+    if isinstance(node, ast.Constant):
+        return node.value.encode("latin-1") if isinstance(node.value, str) else node.value
+    if isinstance(node, ast.UnaryOp) and isinstance(node.op, ast.USub):
+        return -value_of(node.operand)
+    if isinstance(node, ast.Name):
+        return {"NULL": None, "NAN": math.nan, "INFINITY": math.inf}.get(node.id, ("buffer", node.id))
+    raise ValueError(ast.dump(node))
+
+
+def parse_value(text):
+    return value_of(ast.parse(text, mode="eval").body)
+
+
+def same_double(got, want):
+    if isinstance(want, float) and math.isnan(want):
+        return math.isnan(got)
+    return struct.pack("<d", got) == struct.pack("<d", float(want))
+
+
+def run_example(lib, decls, name, call, want, want_r):
+    ret, params, _ = decls[name]
+    tree = ast.parse(call, mode="eval").body
+    if not isinstance(tree, ast.Call) or tree.func.id != name:
+        fail(f"{name}: example '{call}' does not call {name}")
+        return
+    types = [param_type(p) for p in params]
+    if len(tree.args) != len(types):
+        fail(f"{name}: example '{call}' has {len(tree.args)} arguments, the function {len(types)}")
+        return
+    args, buffers = [], {}
+    for node, t in zip(tree.args, types):
+        v = value_of(node)
+        if isinstance(v, tuple):  # an output buffer
+            buf = ctypes.create_string_buffer(b"\x7f" * 63, 64)
+            buffers[v[1]] = buf
+            args.append(buf)
+        elif t.endswith("*"):
+            args.append(v)
+        else:
+            args.append(CTYPES[t](v))
+    fn = getattr(lib, name)
+    fn.argtypes = [CTYPES[t] for t in types]
+    fn.restype = ctypes.c_void_p if ret == "char*" else CTYPES[ret]
+    got = fn(*args)
+    expected = parse_value(want)
+    if ret == "char*":
+        if expected is None:
+            ok = got is None
+            shown = "NULL" if got is None else repr(ctypes.string_at(got))
+        else:
+            addresses = [ctypes.addressof(b) for b in buffers.values()]
+            ok = got in addresses and ctypes.string_at(got) == expected
+            shown = "NULL" if got is None else repr(ctypes.string_at(got))
+    elif ret == "double":
+        ok, shown = same_double(got, expected), repr(got)
+    else:
+        ok, shown = got == expected, repr(got)
+    if not ok:
+        fail(f"{name}: {call} gives {shown}, the reference says {want}")
+    if want_r is not None and buffers.get("r") is not None and buffers["r"].value != parse_value(want_r):
+        fail(f"{name}: {call} leaves r = {buffers['r'].value!r}, the reference says {want_r}")
+
+
+def check_reference(args):
+    table = exports(args.exports)
+    decls = header_declarations(args.header)
+    sections = doc_sections(read(args.doc))
+    lib = ctypes.CDLL(args.lib)
+
+    names = [n for n, _ in table]
+    if list(decls) != names:
+        fail(f"header and export table differ in names or order:\n  {list(decls)}\n  {names}")
+    documented = [n for n, _ in sections]
+    if documented != list(decls):
+        fail(f"reference sections are not the header's functions in its order:\n  {documented}\n  {list(decls)}")
+
+    bytes_of = dict(table)
+    examples = 0
+    for name, body in sections:
+        if name not in decls:
+            continue
+        ret, params, prototype = decls[name]
+        m = re.search(r"```c\n(.*?)\n```", body, re.S)
+        if not m or normalise(m[1]) != prototype:
+            fail(f"{name}: prototype in the reference is {m[1] if m else 'missing'!r}, header has {prototype!r}")
+        rows = table_rows(body)
+        for row in ("Windows export", "Arguments", "Result", "Absent input", "Buffer room", "Examples"):
+            if not rows.get(row):
+                fail(f"{name}: no '{row}' row")
+        arg_bytes = sum(ARG_BYTES[param_type(p)] for p in params)
+        if arg_bytes != bytes_of.get(name):
+            fail(f"{name}: arguments take {arg_bytes} bytes, the export table says {bytes_of.get(name)}")
+        want_export = f"`_{name}@{bytes_of.get(name)}`"
+        if rows.get("Windows export") != want_export:
+            fail(f"{name}: Windows export is {rows.get('Windows export')}, should be {want_export}")
+        for ex in re.finditer(r"`(bcx\w+\(.*?\))` → `([^`]*)`(?:, r = `([^`]*)`)?", rows.get("Examples", "")):
+            examples += 1
+            run_example(lib, decls, name, ex[1], ex[2], ex[3])
+        if "Examples" in rows and not re.search(r"`bcx\w+\(.*?\)` → ", rows["Examples"]):
+            fail(f"{name}: the Examples row holds no example call")
+    print(f"{len(sections)} functions, {examples} example calls checked")
+
+
+def compare_output(what, got, want):
+    if got != want:
+        fail(f"{what} printed:\n{got}\nthe reference shows:\n{want}")
+
+
+def check_c(args):
+    """Builds the C example against --lib (a shared library, or with
+    --emulator a Windows import library, the program then being placed in
+    --exe-dir beside the DLL and run by the emulator)."""
+    doc = read(args.doc)
+    with tempfile.TemporaryDirectory() as work:
+        src = os.path.join(work, "host.c")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(marked_block(doc, "example: c"))
+        exe = os.path.join(args.exe_dir or work, "bcx_doc_host" + (".exe" if args.emulator else ""))
+        if args.emulator:
+            link = ["-static"]
+        else:
+            link = [f"-Wl,-rpath,{os.path.dirname(os.path.abspath(args.lib))}"]
+        build = [args.cc, "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-I", args.include, src,
+                 args.lib, *link, "-o", exe]
+        r = subprocess.run(build, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail(f"the C example does not build: {' '.join(build)}\n{r.stdout}{r.stderr}")
+            return
+        r = subprocess.run(([args.emulator] if args.emulator else []) + [exe], capture_output=True, text=True)
+        compare_output("the C example", r.stdout.replace("\r\n", "\n"), marked_block(doc, "output: c"))
+        if r.returncode != 0:
+            fail(f"the C example exits with {r.returncode}")
+
+
+def check_python(args):
+    doc = read(args.doc)
+    env = dict(os.environ)
+    libdir = os.path.dirname(os.path.abspath(args.lib))
+    env["LD_LIBRARY_PATH"] = libdir + (":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
+    r = subprocess.run([sys.executable, "-"], input=marked_block(doc, "example: python"), capture_output=True,
+                       text=True, env=env)
+    if r.returncode != 0:
+        fail(f"the Python example exits with {r.returncode}:\n{r.stderr}")
+    compare_output("the Python example", r.stdout, marked_block(doc, "output: python"))
+
+
+CS_BYTES = {"byte[]": 4, "string": 4, "IntPtr": 4, "int": 4, "uint": 4, "double": 8}
+
+
+def check_csharp(args):
+    code = marked_block(read(args.doc), "example: csharp")
+    bytes_of = dict(exports(args.exports))
+    imports = re.findall(r"\[DllImport\((.*?)\)\]\s*public static extern (\S+) (\w+)\((.*?)\);", code, re.S)
+    if not imports:
+        fail("the C# example has no DllImport")
+    for attrs, _ret, method, params in imports:
+        m = re.search(r'EntryPoint = "_(\w+)@(\d+)"', attrs)
+        if not m:
+            fail(f"C# {method}: no decorated EntryPoint")
+            continue
+        name, n = m[1], int(m[2])
+        if bytes_of.get(name) != n:
+            fail(f"C# {method}: EntryPoint _{name}@{n}, the export is _{name}@{bytes_of.get(name)}")
+        if "CallingConvention = CallingConvention.StdCall" not in attrs:
+            fail(f"C# {method}: not StdCall")
+        size = sum(CS_BYTES[p.split()[0]] for p in params.split(",") if p.strip())
+        if size != n:
+            fail(f"C# {method}: parameters take {size} bytes, the export {n}")
+    print(f"{len(imports)} C# imports checked")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("check", choices=["reference", "c", "python", "csharp"])
+    p.add_argument("--doc", required=True)
+    p.add_argument("--header")
+    p.add_argument("--exports")
+    p.add_argument("--lib", help="the built shared library")
+    p.add_argument("--cc")
+    p.add_argument("--include")
+    p.add_argument("--emulator", help="runs the C example's program (wine)")
+    p.add_argument("--exe-dir", help="where the C example's program is written")
+    args = p.parse_args()
+    {"reference": check_reference, "c": check_c, "python": check_python, "csharp": check_csharp}[args.check](args)
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

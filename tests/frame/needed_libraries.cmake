@@ -1,0 +1,20 @@
+# The shared library asks the loader for the C library only (and, in a
+# sanitizer build, the sanitizer's runtime): no C++ runtime for hosts to carry.
+#   cmake -DOBJDUMP=<objdump> -DLIBRARY=<libbcxlib.so> -P needed_libraries.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${out}")
+set(bad "")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE "NEEDED +" "" lib "${entry}")
+  if(NOT lib MATCHES "^(libc\\.so\\.6|lib(a|t|ub|l)san\\.so\\.[0-9]+)$")
+    string(APPEND bad " ${lib}")
+  endif()
+endforeach()
+if(NOT bad STREQUAL "")
+  message(FATAL_ERROR "${LIBRARY} needs more than the C library:${bad}")
+endif()
+message(STATUS "${LIBRARY} needs:${needed}")
