@@ -13,9 +13,20 @@ namespace {
 // Sums of the text fitted to n characters: EAN and UPC count weights from a
 // fixed-length field, so longer data is cut and shorter data padded with '0'.
 // A '0' adds nothing to a sum, so the field's sums are those of the text's
-// first n characters: no copy, and nothing read past the NUL or the n-th.
+// first n characters, without a copy.
+//
+// The fitting measures the whole text, so the rest of a longer text is still
+// read (never summed): a text that runs into unreadable memory faults here as
+// it would there, and the 32-bit Windows guard answers -1 for it alike. The
+// reads are volatile so that no compiler drops them; a text of exactly n
+// characters costs one more read, its NUL.
 digits::TextSums fittedSums(const char* text, int n) noexcept {
-  return digits::textSums(text, static_cast<std::size_t>(n));
+  const auto s = digits::textSums(text, static_cast<std::size_t>(n));
+  if (s.length == static_cast<std::size_t>(n)) {
+    for (const volatile char* rest = text + n; *rest != '\0'; ++rest) {
+    }
+  }
+  return s;
 }
 
 digits::TextSums wholeSums(const char* text) noexcept { return digits::textSums(text); }
