@@ -276,10 +276,12 @@ BCX_TARGET_AVX2 inline bool read32(const char* p, uint64_t& first, uint64_t& sec
   const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(100 | (1 << 16)));
   const __m256i packed = _mm256_packus_epi32(quads, quads);
   const __m256i eights = _mm256_madd_epi16(packed, _mm256_set1_epi32(10000 | (1 << 16)));
-  const auto a = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(eights)));
-  const auto b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)));
-  first = (a & 0xFFFFFFFFu) * kTen8 + (a >> 32);
-  second = (b & 0xFFFFFFFFu) * kTen8 + (b >> 32);
+  // Each half's two 8-digit numbers joined, first x 10^8 + second, in its
+  // low 64 bits.
+  const __m256i sixteens = _mm256_add_epi64(_mm256_mul_epu32(eights, _mm256_set1_epi64x(static_cast<int64_t>(kTen8))),
+                                            _mm256_srli_epi64(eights, 32));
+  first = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(sixteens)));
+  second = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(sixteens, 1)));
   return true;
 }
 
