@@ -1,7 +1,7 @@
 // Each check-digit calculator on its typical data against its floor: a bare
 // loop that only sums the digit values of the same characters, called the
-// same way (a function the compiler does not inline), so the floor is what
-// any calculator must at least do.
+// same way (through a function pointer, to a function the compiler does not
+// inline), so the floor is what any calculator must at least do.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,7 +30,7 @@ const Case kCases[] = {
     {"Supp2", bcxGetSupp2CheckDigit, "34"},
 };
 
-[[gnu::noinline]] int32_t digitFloor(const char* text) noexcept {
+[[gnu::noinline]] int32_t BCX_CALL digitFloor(const char* text) noexcept {
   int32_t sum = 0;
   for (; *text != '\0'; ++text) sum += *text - '0';
   return sum;
@@ -47,13 +47,16 @@ void calculator(benchmark::State& state) {
   state.SetLabel(c.name);
 }
 
+// Through a function pointer, as the calculators are called.
 void floorLoop(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
   const std::string data = c.data;
+  Calculator floor = digitFloor;
+  benchmark::DoNotOptimize(floor);
   for (auto _ : state) {
     const char* p = data.c_str();
     benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(digitFloor(p));
+    benchmark::DoNotOptimize(floor(p));
   }
   state.SetLabel(c.name);
 }

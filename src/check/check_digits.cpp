@@ -72,6 +72,10 @@ int32_t supp5(const char* text) noexcept {
   return wrapAdd(wrapMul(3, s.even), wrapMul(9, s.odd)) % 10;
 }
 
-int32_t supp2(const char* text) noexcept { return digits::readLongTextInline(text) % 4; }
+int32_t supp2(const char* text) noexcept {
+  uint32_t code;
+  if (digits::readCodeText(text, code)) return static_cast<int32_t>(code % 4);  // not negative
+  return digits::readLongText(text) % 4;
+}
 
 }  // namespace bcx::check

@@ -29,17 +29,25 @@ int32_t readLong(std::string_view text) noexcept;
 // The same for a NUL-terminated text, without measuring it first.
 int32_t readLongText(const char* text) noexcept;
 
-// readLongText with its most common case, a code text of 1 to 9 digits
-// alone, done in the caller: that is most of what hosts pass.
-inline int32_t readLongTextInline(const char* text) noexcept {
-  uint32_t value = 0;
+// The most common case of readLongText, done in the caller: a code text of 1
+// to 9 digits alone, that is most of what hosts pass. False for any other
+// text, which readLongText reads.
+inline bool readCodeText(const char* text, uint32_t& value) noexcept {
+  uint32_t v = 0;
   int n = 0;
   char c = text[0];
-  for (; c >= '0' && c <= '9' && n < 9; c = text[++n]) value = 10 * value + static_cast<uint32_t>(c - '0');
+  for (; c >= '0' && c <= '9' && n < 9; c = text[++n]) v = 10 * v + static_cast<uint32_t>(c - '0');
   // Most texts end right after their digits.
-  if (n != 0 && (c == '\0' || (c != '.' && !(c >= '0' && c <= '9') && (c | 0x20) != 'e' && (c | 0x20) != 'd')))
-    return static_cast<int32_t>(value);  // below 10^9
-  return readLongText(text);
+  if (n == 0 || (c != '\0' && (c == '.' || (c >= '0' && c <= '9') || (c | 0x20) == 'e' || (c | 0x20) == 'd')))
+    return false;
+  value = v;  // below 10^9
+  return true;
+}
+
+// readLongText with readCodeText inline.
+inline int32_t readLongTextInline(const char* text) noexcept {
+  uint32_t value;
+  return readCodeText(text, value) ? static_cast<int32_t>(value) : readLongText(text);
 }
 
 // The general method alone, for every text (see number_reader.cpp): the
