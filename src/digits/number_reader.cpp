@@ -179,8 +179,20 @@ bool readDirect(const Mantissa& m, int64_t exponent, bool negative, int32_t& res
   return true;
 }
 
-// The reader; with kDirect, short numbers take readDirect.
-template <bool kDirect, class Text>
+// The first character at or after p that is not a digit, four a round.
+template <class Text>
+inline const char* skipDigits(const char* p, Text text) noexcept {
+  for (;; p += 4) {
+    if (!isDigit(text.at(p))) return p;
+    if (!isDigit(text.at(p + 1))) return p + 1;
+    if (!isDigit(text.at(p + 2))) return p + 2;
+    if (!isDigit(text.at(p + 3))) return p + 3;
+  }
+}
+
+// The reader; with kDirect, short numbers take readDirect, and with
+// kCodeText, code texts are tried first.
+template <bool kDirect, bool kCodeText, class Text>
 int32_t readNumber(const char* p, Text text) noexcept {
   while (isSpace(text.at(p))) ++p;
   bool negative = false;
@@ -189,7 +201,7 @@ int32_t readNumber(const char* p, Text text) noexcept {
     ++p;
   }
 
-  if constexpr (kDirect) {
+  if constexpr (kCodeText) {
     // Code texts: up to 9 digits and nothing that continues a number.
     uint32_t value = 0;
     const char* q = p;
@@ -202,11 +214,11 @@ int32_t readNumber(const char* p, Text text) noexcept {
   }
 
   Mantissa m{p, 0, p, 0};
-  while (isDigit(text.at(p))) ++p;
+  p = skipDigits(p, text);
   m.intLen = static_cast<std::size_t>(p - m.intBegin);
   if (text.at(p) == '.') {
     m.fracBegin = ++p;
-    while (isDigit(text.at(p))) ++p;
+    p = skipDigits(p, text);
     m.fracLen = static_cast<std::size_t>(p - m.fracBegin);
   }
   if (m.size() == 0) return 0;  // a sign or point without a digit is no number
@@ -264,13 +276,14 @@ int32_t readNumber(const char* p, Text text) noexcept {
 }  // namespace
 
 int32_t readLongPlain(std::string_view text) noexcept {
-  return readNumber<false>(text.data(), Bounded{text.data() + text.size()});
+  return readNumber<false, false>(text.data(), Bounded{text.data() + text.size()});
 }
 
 int32_t readLong(std::string_view text) noexcept {
-  return readNumber<true>(text.data(), Bounded{text.data() + text.size()});
+  return readNumber<true, true>(text.data(), Bounded{text.data() + text.size()});
 }
 
-int32_t readLongText(const char* text) noexcept { return readNumber<true>(text, Terminated{}); }
+// Its callers have tried readCodeText already.
+int32_t readLongText(const char* text) noexcept { return readNumber<true, false>(text, Terminated{}); }
 
 }  // namespace bcx::digits
