@@ -47,8 +47,11 @@
 //
 // Blocks of 16 characters are tested, read and written with SSE2 where the
 // target has it (it is part of every x86-64), and with SWAR arithmetic on
-// 64-bit words elsewhere. A block holding any non-digit, and a short tail
-// holding one, go through the plain step, which keeps the same state. Writes go
+// 64-bit words elsewhere; on x86-64 processors with AVX2, chosen at run time,
+// long dividends go 32 characters a round. The characters after the last
+// whole block form one more block: 8 to 15 of them are read with two
+// overlapping 8-character loads, fewer one by one. A block holding any
+// non-digit goes through the plain step, which keeps the same state. Writes go
 // to positions at or before the characters already read, so the quotient may
 // replace the dividend in place; nothing is read at or beyond dividend.size(),
 // and nothing is written past the quotient's NUL.
