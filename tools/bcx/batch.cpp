@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -34,8 +36,7 @@ bool writeAll(int fd, std::string_view s) { return writeAll(fd, s.data(), s.size
 // message goes in the output.
 struct Rejected {
   uint64_t line;  // within the block, from 0
-  std::size_t itemOffset;
-  std::size_t itemLength;
+  std::string item;
   std::size_t outOffset;
   Problem why;
 };
@@ -43,7 +44,8 @@ struct Rejected {
 // One block of input lines and what they printed. Blocks are reused, so
 // their buffers stop growing once they fit the input's lines.
 struct Block {
-  std::vector<char> in;  // the lines, then room for one NUL
+  Bytes in;    // the lines, then room for one NUL
+  Bytes line;  // a line copied out of a mapped file, with its NUL
   std::size_t begin = 0;  // the first line starts here
   std::size_t length = 0;
   OutBuf out;
@@ -52,36 +54,62 @@ struct Block {
   bool anyBad = false;
 };
 
-// Every line of block.in[begin, length): ends each with a NUL in place of its
-// '\n' (or "\r\n"; after the last line, which may lack one, there is room).
-void processBlock(const Job& job, Block& b) {
+// Every line of data[begin, end), into b's output. Lines read into a block
+// are ended in place: the NUL overwrites the '\n' (or the '\r' of "\r\n";
+// after a last line without one, there is room). Lines of a mapped file,
+// which cannot be written, are copied out. Either way the lines are
+// prepared a group at a time and handed on after: the library reads a
+// text with wide loads, which stall when they meet bytes stored a moment
+// before, and a group's worth of work in between lets those stores settle.
+template <bool kCopy>
+void processLines(const Job& job, std::conditional_t<kCopy, const char*, char*> data, std::size_t begin,
+                  std::size_t end, Block& b) {
+  constexpr std::size_t kGroup = 16;
   b.out.clear();
   b.rejected.clear();
   b.anyBad = false;
-  char* const data = b.in.data();
-  char* p = data + b.begin;
-  char* const end = data + b.length;
+  auto p = data + begin;
+  const auto stop = data + end;
   uint64_t line = 0;
   Problem why;
-  while (p < end) {
-    auto* nl = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    char* const next = nl == nullptr ? end : nl + 1;
-    char* e = nl == nullptr ? end : nl;
-    if (e > p && e[-1] == '\r') --e;
-    *e = '\0';
-    const auto len = static_cast<std::size_t>(e - p);
-    switch (processItem(job, p, len, b.out, why)) {
-      case Outcome::kOk: break;
-      case Outcome::kBad: b.anyBad = true; break;
-      case Outcome::kInvalid:
-        b.rejected.push_back({line, static_cast<std::size_t>(p - data), len, b.out.size(), why});
-        break;
+  std::size_t at[kGroup];   // where each line of the group starts: in data, or in b.line
+  std::size_t len[kGroup];
+  while (p < stop) {
+    std::size_t n = 0, copied = 0;
+    for (; n < kGroup && p < stop; ++n) {
+      auto nl = static_cast<decltype(p)>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+      const auto next = nl == nullptr ? stop : nl + 1;
+      auto e = nl == nullptr ? stop : nl;
+      if (e > p && e[-1] == '\r') --e;
+      len[n] = static_cast<std::size_t>(e - p);
+      if constexpr (kCopy) {
+        b.line.resize(copied + len[n] + 1);
+        std::memcpy(b.line.data() + copied, p, len[n]);
+        b.line[copied + len[n]] = '\0';
+        at[n] = copied;
+        copied += len[n] + 1;
+      } else {
+        *e = '\0';
+        at[n] = static_cast<std::size_t>(p - data);
+      }
+      p = next;
     }
-    ++line;
-    p = next;
+    char* const base = kCopy ? b.line.data() : const_cast<char*>(data);
+    for (std::size_t i = 0; i < n; ++i, ++line) {
+      char* const item = base + at[i];
+      switch (processItem(job, item, len[i], b.out, why)) {
+        case Outcome::kOk: break;
+        case Outcome::kBad: b.anyBad = true; break;
+        case Outcome::kInvalid:
+          b.rejected.push_back({line, std::string(item, len[i]), b.out.size(), why});
+          break;
+      }
+    }
   }
   b.lines = line;
 }
+
+void processBlock(const Job& job, Block& b) { processLines<false>(job, b.in.data(), b.begin, b.length, b); }
 
 // Writes blocks in input order and keeps the exit status.
 class Emitter {
@@ -94,7 +122,7 @@ class Emitter {
     for (const auto& r : b.rejected) {
       out(b.out.data() + from, r.outOffset - from);
       from = r.outOffset;
-      message(describeProblem(job_, {b.in.data() + r.itemOffset, r.itemLength}, r.why, base_ + r.line + 1));
+      message(describeProblem(job_, r.item, r.why, base_ + r.line + 1));
     }
     out(b.out.data() + from, b.out.size() - from);
     base_ += b.lines;
@@ -271,89 +299,74 @@ void runParallel(const Job& job, Reader& reader, Emitter& emitter, unsigned jobs
   writer.join();
 }
 
-// Input that is a regular file is split by offset instead: block k holds
-// the lines that start in [k * size, (k + 1) * size), and each worker reads
-// its own block with pread, so the copying out of the page cache runs in
-// parallel too. A block starts after the first '\n' before or in its range
+// Input that is a regular file is mapped and split by offset instead:
+// block k holds the lines that start in [k * size, (k + 1) * size), and the
+// workers read their lines straight from the page cache, with no copy into
+// the process. A block starts after the first '\n' before or in its range
 // (the line it cuts belongs to the block before) and reads on past its end
-// to finish its last line.
-class FileBlocks {
+// to finish its last line. The pages of a processed block are let go, so
+// the process holds a few blocks of the file at a time, not all of it.
+class MappedBlocks {
  public:
-  FileBlocks(int fd, uint64_t start, uint64_t end, std::size_t blockSize)
-      : fd_(fd), start_(start), end_(end), blockSize_(blockSize == 0 ? 1 : blockSize) {}
+  MappedBlocks(int fd, uint64_t start, uint64_t end, std::size_t blockSize)
+      : start_(start), end_(end), blockSize_(blockSize == 0 ? 1 : blockSize) {
+    if (end_ > start_ && end_ <= SIZE_MAX) {
+      void* m = ::mmap(nullptr, static_cast<std::size_t>(end_), PROT_READ, MAP_SHARED, fd, 0);
+      if (m != MAP_FAILED) map_ = static_cast<const char*>(m);
+    }
+  }
+  ~MappedBlocks() {
+    if (map_ != nullptr) ::munmap(const_cast<char*>(map_), static_cast<std::size_t>(end_));
+  }
+  MappedBlocks(const MappedBlocks&) = delete;
+  MappedBlocks& operator=(const MappedBlocks&) = delete;
+
+  // False if the file could not be mapped (an empty one needs none).
+  bool usable() const { return map_ != nullptr || end_ == start_; }
 
   uint64_t count() const { return (end_ - start_ + blockSize_ - 1) / blockSize_; }
 
-  // Reads block k into b; false (errno set) if a read fails.
-  bool fill(uint64_t k, Block& b) const {
-    const uint64_t from = start_ + k * blockSize_;
-    const uint64_t to = std::min<uint64_t>(from + blockSize_, end_);
-    // One byte before the block tells whether a line starts at its first byte.
-    const uint64_t readFrom = from == start_ ? from : from - 1;
-    std::size_t filled = 0;
-    if (!readAt(b, readFrom, static_cast<std::size_t>(to - readFrom), filled)) return false;
-    std::size_t begin = 0;
-    if (from != start_) {
-      const void* nl = std::memchr(b.in.data(), '\n', filled);
-      begin = nl == nullptr ? filled : static_cast<std::size_t>(static_cast<const char*>(nl) - b.in.data()) + 1;
+  void process(uint64_t k, const Job& job, Block& b) const {
+    const auto from = static_cast<std::size_t>(start_ + k * blockSize_);
+    const auto to = static_cast<std::size_t>(std::min<uint64_t>(start_ + (k + 1) * blockSize_, end_));
+    const auto size = static_cast<std::size_t>(end_);
+    std::size_t begin = from;
+    if (from != start_ && map_[from - 1] != '\n') {
+      const void* nl = std::memchr(map_ + from, '\n', to - from);
+      begin = nl == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(nl) - map_) + 1;
     }
-    const std::size_t ownEnd = static_cast<std::size_t>(to - readFrom);
-    if (begin >= ownEnd) {  // no line starts in this block
-      b.begin = b.length = 0;
-      return true;
-    }
-    // Finish the last line from the blocks after this one.
-    std::size_t searched = begin;
-    uint64_t next = to;
-    for (;;) {
-      if (b.in[filled - 1] == '\n') break;
-      if (next >= end_) break;
-      const std::size_t step = std::max<std::size_t>(4096, filled - searched);
-      searched = filled;
-      const std::size_t before = filled;
-      if (!readAt(b, next, static_cast<std::size_t>(std::min<uint64_t>(step, end_ - next)), filled)) return false;
-      if (filled == before) break;  // the file got shorter
-      next += filled - before;
-      if (const void* nl = std::memchr(b.in.data() + before, '\n', filled - before)) {
-        filled = static_cast<std::size_t>(static_cast<const char*>(nl) - b.in.data()) + 1;
-        break;
+    std::size_t finish = begin;
+    if (begin < to) {
+      finish = to;
+      if (map_[to - 1] != '\n' && to < size) {
+        const void* nl = std::memchr(map_ + to, '\n', size - to);
+        finish = nl == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(nl) - map_) + 1;
       }
     }
-    b.begin = begin;
-    b.length = filled;
-    return true;
+    processLines<true>(job, map_, begin, finish, b);
+    // Pages wholly inside this block: a block before may still read into
+    // them for a long line, and then simply maps them again.
+    const std::size_t page = pageSize();
+    const std::size_t first = (from + page - 1) / page * page, last = to / page * page;
+    if (last > first) ::madvise(const_cast<char*>(map_) + first, last - first, MADV_DONTNEED);
   }
 
  private:
-  // Appends n bytes from offset at to b.in[filled...], keeping one byte of
-  // room after them; stops early at the end of the file.
-  bool readAt(Block& b, uint64_t at, std::size_t n, std::size_t& filled) const {
-    if (b.in.size() < filled + n + 1) b.in.resize(std::max(b.in.size() * 2, filled + n + 1));
-    while (n > 0) {
-      const ssize_t r = ::pread(fd_, b.in.data() + filled, n, static_cast<off_t>(at));
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (r == 0) break;
-      const auto got = static_cast<std::size_t>(r);
-      filled += got;
-      at += got;
-      n -= got;
-    }
-    return true;
+  static std::size_t pageSize() {
+    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
   }
 
-  int fd_;
   uint64_t start_;
   uint64_t end_;
   std::size_t blockSize_;
+  const char* map_ = nullptr;
 };
 
 // Workers take block numbers in turn, read and process their block into
 // ring slot k mod n once the writer has freed it, and the writer emits the
 // slots in block order.
-int runFileParallel(const FileBlocks& blocks, const Job& job, Emitter& emitter, unsigned jobs) {
+void runFileParallel(const MappedBlocks& blocks, const Job& job, Emitter& emitter, unsigned jobs) {
   const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs);
   const uint64_t total = blocks.count();
   std::vector<Block> ring(ringSize);
@@ -363,7 +376,6 @@ int runFileParallel(const FileBlocks& blocks, const Job& job, Emitter& emitter, 
   std::mutex m;
   std::condition_variable freed, done;
   std::atomic<uint64_t> next{0};
-  std::atomic<int> readError{0};
 
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < jobs; ++w) {
@@ -377,13 +389,13 @@ int runFileParallel(const FileBlocks& blocks, const Job& job, Emitter& emitter, 
           freed.wait(lock, [&] { return freeFor[i] == k; });
         }
         Block& b = ring[i];
-        if (emitter.failed() || readError.load() != 0) {
-          b.begin = b.length = 0;
-        } else if (!blocks.fill(k, b)) {
-          readError.store(errno == 0 ? EIO : errno);
-          b.begin = b.length = 0;
+        if (emitter.failed()) {
+          b.out.clear();
+          b.rejected.clear();
+          b.lines = 0;
+        } else {
+          blocks.process(k, job, b);
         }
-        processBlock(job, b);
         {
           std::lock_guard lock(m);
           ready[i] = k;
@@ -407,7 +419,21 @@ int runFileParallel(const FileBlocks& blocks, const Job& job, Emitter& emitter, 
     freed.notify_all();
   }
   for (auto& t : workers) t.join();
-  return readError.load();
+}
+
+// A mapping of the rest of inFd if it is a regular file that can be mapped;
+// the descriptor is then left at the end, as if read.
+std::unique_ptr<MappedBlocks> mapped(int inFd, std::size_t blockSize) {
+  struct stat st {};
+  if (::fstat(inFd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const off_t at = ::lseek(inFd, 0, SEEK_CUR);
+  if (at < 0) return nullptr;
+  const auto start = static_cast<uint64_t>(at);
+  const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
+  auto blocks = std::make_unique<MappedBlocks>(inFd, start, end, blockSize);
+  if (!blocks->usable()) return nullptr;
+  ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);
+  return blocks;
 }
 
 int readFailure(int errFd, int error) {
@@ -451,14 +477,8 @@ int runStream(const Job& job, int inFd, int outFd, int errFd, const StreamOption
       emitter.emit(b);
     }
     readFailed = !emitter.failed() && r == Reader::kError;
-  } else if (struct stat st{}; ::fstat(inFd, &st) == 0 && S_ISREG(st.st_mode) &&
-             ::lseek(inFd, 0, SEEK_CUR) >= 0) {
-    const off_t at = ::lseek(inFd, 0, SEEK_CUR);
-    const uint64_t start = static_cast<uint64_t>(at);
-    const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
-    const int error = runFileParallel(FileBlocks(inFd, start, end, options.blockSize), job, emitter, jobs);
-    ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);  // as if read to its end
-    if (error != 0) return readFailure(errFd, error);
+  } else if (const auto file = mapped(inFd, options.blockSize); file != nullptr) {
+    runFileParallel(*file, job, emitter, jobs);
   } else {
     runParallel(job, reader, emitter, jobs, readFailed);
   }

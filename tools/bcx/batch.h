@@ -26,7 +26,7 @@ inline constexpr int kExitTrouble = 2;
 
 struct StreamOptions {
   unsigned jobs = 0;                   // worker threads; 0 = one per processor
-  std::size_t blockSize = 512 * 1024;  // bytes read at a time
+  std::size_t blockSize = 256 * 1024;  // bytes read at a time
 };
 
 // Processes the items given as arguments, in order.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +58,28 @@ bool allDigits(const char* text, std::size_t len);
 
 enum class Outcome : uint8_t { kOk, kBad, kInvalid };
 
+// A byte buffer that only grows, keeping its bytes; new bytes are left
+// uncleared, since they are always written before they are read.
+class Bytes {
+ public:
+  char* data() { return p_.get(); }
+  const char* data() const { return p_.get(); }
+  std::size_t size() const { return size_; }
+  char& operator[](std::size_t i) { return p_[i]; }
+  // At least n bytes.
+  void resize(std::size_t n) {
+    if (n <= size_) return;
+    auto q = std::make_unique_for_overwrite<char[]>(n);
+    if (size_ != 0) std::memcpy(q.get(), p_.get(), size_);
+    p_ = std::move(q);
+    size_ = n;
+  }
+
+ private:
+  std::unique_ptr<char[]> p_;
+  std::size_t size_ = 0;
+};
+
 // Output bytes that grow but are never given back, so a buffer reused for
 // chunk after chunk stops allocating once it has reached its working size.
 class OutBuf {
@@ -76,7 +100,7 @@ class OutBuf {
   }
 
  private:
-  std::vector<char> bytes_;
+  Bytes bytes_;
   std::size_t size_ = 0;
 };
 
