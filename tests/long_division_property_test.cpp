@@ -3,9 +3,17 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "bcxlib.h"
 #include "digits/long_division.h"
@@ -51,6 +59,136 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
   mpz_clears(n, q, nullptr);
 }
 
+// The divisors at the edges of the fast path's branches: 1 (no reciprocal),
+// small ones whose 16-digit block fits one hardware division (up to 1844),
+// the first that needs two, powers of two, the top of the exact range and
+// the wrap-around range beyond it (a negative divisor text reads as one).
+const uint32_t kEdgeDivisors[] = {1,       2,       3,         7,          10,         16,         900,
+                                  1844,    1845,    65536,     99991,      1000000,    16777216,   268435456,
+                                  300000007, 429496728, 429496729, 429496730, 2147483648u, 4294967291u, 4294967295u};
+
+using Divide = uint32_t (*)(std::string_view, uint32_t, char*) noexcept;
+
+// Both fast entries against the plain loop, into separate buffers and in
+// place: the same quotient, remainder and NUL, and every byte after the NUL
+// as it was (the separate buffers are compared whole).
+void expectSameAsPlain(const std::string& dividend, uint32_t d) {
+  const std::size_t len = dividend.size();
+  std::string plain(len + 8, '\x5a');
+  const uint32_t rp = bcx::digits::divideDecimalPlain(dividend, d, plain.data());
+  for (Divide divide : {Divide{bcx::digits::divideDecimal}, Divide{bcx::digits::divideDecimalBaseline}}) {
+    std::string fast(len + 8, '\x5a');
+    ASSERT_EQ(divide(dividend, d, fast.data()), rp) << "divisor " << d << " dividend " << dividend;
+    ASSERT_EQ(fast, plain) << "divisor " << d << " dividend " << dividend;
+
+    // The dividend's own storage, with the room an empty dividend needs and
+    // bytes after its NUL, against the plain loop in place (a quotient
+    // character can itself be NUL, so the whole buffers are compared).
+    const std::string storage = dividend + std::string(1, '\0') + "tail";
+    std::string plainInPlace = storage;
+    bcx::digits::divideDecimalPlain({plainInPlace.data(), len}, d, plainInPlace.data());
+    std::string inPlace = storage;
+    ASSERT_EQ(divide({inPlace.data(), len}, d, inPlace.data()), rp) << "in place, divisor " << d;
+    ASSERT_EQ(inPlace, plainInPlace) << "in place, divisor " << d << " dividend " << dividend;
+  }
+}
+
+// Every length up to past the long-dividend threshold and over several
+// 16- and 32-character blocks, for every edge divisor: all block boundaries
+// and tails of every length, on both the short and the long path.
+TEST(LongDivision, FastPathEqualsPlainPathAtEveryLengthAndEdgeDivisor) {
+  std::mt19937_64 rng(16);
+  for (std::size_t len = 0; len <= 300; ++len) {
+    const std::string dividend = randomDigits(rng, len);
+    for (uint32_t d : kEdgeDivisors) expectSameAsPlain(dividend, d);
+  }
+}
+
+// The largest running remainder, d - 1, entering blocks of nines: the widest
+// value a block step forms, where a step sized for a larger divisor, or a
+// reciprocal a little off, would overflow or round wrong.
+TEST(LongDivision, FastPathEqualsPlainPathAtTheLargestRemainders) {
+  for (uint32_t d : kEdgeDivisors) {
+    if (d > bcx::digits::kExactDivisorMax) continue;
+    // The largest 16-digit number that leaves d - 1, then blocks of nines.
+    const uint64_t top = 9999999999999999u;
+    const uint64_t first = top - (top % d + 1) % d;
+    const std::string head = std::to_string(first);
+    for (std::size_t tail : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}})
+      for (std::size_t blocks : {1, 2, 3, 8, 9})
+        expectSameAsPlain(head + std::string(16 * blocks + tail, '9'), d);
+  }
+}
+
+// Quotients that start late: long runs of leading zeros, and dividends that
+// stay below the divisor for a block or more, so whole blocks have quotient 0
+// before the first character is written.
+TEST(LongDivision, FastPathEqualsPlainPathWhenTheQuotientStartsLate) {
+  std::mt19937_64 rng(17);
+  for (int iter = 0; iter < 3000; ++iter) {
+    const std::size_t zeros = rng() % 80;
+    const std::size_t digits = rng() % 200;
+    std::string dividend = std::string(zeros, '0') + randomDigits(rng, digits);
+    if (iter % 3 == 0 && !dividend.empty()) dividend[rng() % dividend.size()] = '1';
+    expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+  }
+}
+
+// A non-digit at every position of a dividend long enough for the long path
+// and of a short one, and runs of non-digits inside blocks: the block holding
+// one falls back to the plain step, and the blocks after it resume.
+TEST(LongDivision, FastPathEqualsPlainPathAroundNonDigits) {
+  std::mt19937_64 rng(18);
+  const char others[] = {' ', '/', ':', 'A', 'Z', '\x01', '\x7f', '\x80', '\xff', '.', '-'};
+  for (std::size_t len : {std::size_t{40}, std::size_t{200}}) {
+    const std::string base = randomDigits(rng, len);
+    for (std::size_t at = 0; at < len; ++at) {
+      std::string dividend = base;
+      dividend[at] = others[rng() % std::size(others)];
+      expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+    }
+  }
+  for (int iter = 0; iter < 3000; ++iter) {
+    std::string dividend = randomDigits(rng, rng() % 400);
+    for (int runs = static_cast<int>(rng() % 4); runs > 0 && !dividend.empty(); --runs) {
+      const std::size_t at = rng() % dividend.size();
+      const std::size_t n = std::min<std::size_t>(1 + rng() % 20, dividend.size() - at);
+      for (std::size_t i = at; i < at + n; ++i) dividend[i] = static_cast<char>(1 + rng() % 255);
+    }
+    expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+  }
+}
+
+#if defined(__linux__)
+// The dividend's NUL as the last byte before an inaccessible page: a read
+// past it faults. Lengths on both sides of every block size.
+TEST(LongDivision, ReadsNothingPastTheDividend) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* const base = static_cast<char*>(map);
+  ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+  std::mt19937_64 rng(19);
+  std::vector<char> quotient(page + 1);
+  for (std::size_t len = 0; len < 700; ++len) {
+    const std::string digits = randomDigits(rng, len);
+    char* const dividend = base + page - len - 1;
+    std::memcpy(dividend, digits.c_str(), len + 1);
+    char remainder[11];
+    ASSERT_EQ(bcxDivStr(dividend, "900", quotient.data(), remainder), quotient.data());
+    std::string plain(len + 2, '\0');
+    bcx::digits::divideDecimalPlain(digits, 900, plain.data());
+    ASSERT_STREQ(quotient.data(), plain.c_str());
+    // In place, as the base-900 conversion divides (an empty dividend would
+    // need room for "0" and its NUL).
+    if (len > 0) {
+      ASSERT_EQ(bcxDivStr(dividend, "7", dividend, nullptr), dividend);
+    }
+  }
+  munmap(map, 2 * page);
+}
+#endif
+
 // Any bytes, any divisor (the wrap-around range included), in place or not:
 // the fast path writes exactly what the plain path writes, and nothing more.
 TEST(LongDivision, FastPathEqualsPlainPathOnEveryInput) {
@@ -78,6 +216,9 @@ TEST(LongDivision, FastPathEqualsPlainPathOnEveryInput) {
     std::string fast(len + 2, '\x5a');
     const uint32_t rp = bcx::digits::divideDecimalPlain(dividend, d, plain.data());
     const uint32_t rf = bcx::digits::divideDecimal(dividend, d, fast.data());
+    std::string baseline(len + 2, '\x5a');
+    ASSERT_EQ(bcx::digits::divideDecimalBaseline(dividend, d, baseline.data()), rp);
+    ASSERT_EQ(baseline, plain);
     ASSERT_EQ(rp, rf) << "divisor " << d << " length " << len;
     ASSERT_EQ(plain, fast) << "divisor " << d << " length " << len;
 

@@ -2,10 +2,21 @@
 // weighted sum of digit values taken modulo 10 (modulo 4 for the 2-digit
 // add-on); non-digits are not rejected and count with their digit values.
 // Texts are present and not empty here: the exported wrappers test that.
+// Every calculator gives the same result as the plain composition of the
+// digit sums over the fitted field or the whole text; tests compare.
+//
+// Every calculator makes one pass over its text, which finds the text's end
+// and forms the digit sums together, so nothing measures the text first. They
+// are inline, so that each export is a single function: the absence test and
+// the pass share their first read.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "digits/digit_sums.h"
+#include "digits/number_reader.h"
+#include "frame/wrap.h"
 
 namespace bcx::check {
 
@@ -17,18 +28,87 @@ constexpr int kMaxFitted = kEan13Data;
 
 // Copies the first n characters of text into field, padding a shorter text
 // with '0' on the right, and ends it with a NUL (field has room for n + 1).
+// The calculators get the same sums without the copy (see fittedSums); tests
+// compare them with the sums of this field.
 void fitToLength(std::string_view text, char* field, int n) noexcept;
 
-// (10 - (s rem 10)) rem 10 with remainders truncated toward zero: always 0..9.
-int32_t complement(int32_t s) noexcept;
+namespace detail {
 
-int32_t ean8(std::string_view text) noexcept;
-int32_t ean13(std::string_view text) noexcept;
-int32_t upcA(std::string_view text) noexcept;
-int32_t sscc(std::string_view text) noexcept;
-int32_t std2of5(std::string_view text) noexcept;
-int32_t postnet(std::string_view text) noexcept;
-int32_t supp5(std::string_view text) noexcept;
-int32_t supp2(std::string_view text) noexcept;
+// Sums of the text fitted to n characters: EAN and UPC count weights from a
+// fixed-length field, so longer data is cut and shorter data padded with '0'.
+// A '0' adds nothing to a sum, so the field's sums are those of the text's
+// first n characters, without a copy.
+//
+// The fitting measures the whole text, so the rest of a longer text is still
+// read (never summed): a text that runs into unreadable memory faults here as
+// it would there, and the 32-bit Windows guard answers -1 for it alike. The
+// reads are volatile so that no compiler drops them; a text of exactly n
+// characters costs one more read, its NUL.
+inline digits::TextSums fittedSums(const char* text, int n) noexcept {
+  const auto s = digits::textSums(text, static_cast<std::size_t>(n));
+  if (s.length == static_cast<std::size_t>(n)) {
+    for (const volatile char* rest = text + n; *rest != '\0'; ++rest) {
+    }
+  }
+  return s;
+}
+
+inline digits::TextSums wholeSums(const char* text) noexcept { return digits::textSums(text); }
+
+// odd + 3 x even: weight 3 on the first character and every second after it.
+inline int32_t tripleEven(digits::TextSums s) noexcept { return wrapAdd(s.odd, wrapMul(3, s.even)); }
+
+// even + 3 x odd: weight 3 on the second character and every second after it.
+inline int32_t tripleOdd(digits::TextSums s) noexcept { return wrapAdd(s.even, wrapMul(3, s.odd)); }
+
+}  // namespace detail
+
+// (10 - (s rem 10)) rem 10 with remainders truncated toward zero: always 0..9.
+inline int32_t complement(int32_t s) noexcept {
+  // (10 - (s rem 10)) rem 10 is the least non-negative remainder of -s, and
+  // of 10 x 2^31 - s, which is positive for every 32-bit s: one unsigned
+  // remainder by a constant, no sign to mend.
+  constexpr int64_t kBias = int64_t{10} << 31;
+  return static_cast<int32_t>(static_cast<uint64_t>(kBias - s) % 10u);
+}
+
+// The calculators, on a present, non-empty, NUL-terminated text; the
+// fixed-length ones sum only their first N characters.
+inline int32_t ean8(const char* text) noexcept {
+  return complement(detail::tripleEven(detail::fittedSums(text, kEan8Data)));
+}
+
+inline int32_t ean13(const char* text) noexcept {
+  return complement(detail::tripleOdd(detail::fittedSums(text, kEan13Data)));
+}
+
+inline int32_t upcA(const char* text) noexcept {
+  return complement(detail::tripleEven(detail::fittedSums(text, kUpcAData)));
+}
+
+inline int32_t sscc(const char* text) noexcept { return complement(detail::tripleEven(detail::wholeSums(text))); }
+
+inline int32_t std2of5(const char* text) noexcept {
+  // Weights 3, 1, 3, ... counted from the last character: weight 3 falls on
+  // the even positions when the length is odd, on the odd ones otherwise.
+  const auto s = detail::wholeSums(text);
+  return complement(s.length % 2 != 0 ? detail::tripleEven(s) : detail::tripleOdd(s));
+}
+
+inline int32_t postnet(const char* text) noexcept {
+  const auto s = detail::wholeSums(text);
+  return complement(wrapAdd(s.even, s.odd));
+}
+
+inline int32_t supp5(const char* text) noexcept {
+  const auto s = detail::wholeSums(text);
+  return wrapAdd(wrapMul(3, s.even), wrapMul(9, s.odd)) % 10;
+}
+
+inline int32_t supp2(const char* text) noexcept {
+  uint32_t code;
+  if (digits::readCodeText(text, code)) return static_cast<int32_t>(code % 4);  // not negative
+  return digits::readLongText(text) % 4;
+}
 
 }  // namespace bcx::check

@@ -1,14 +1,71 @@
 #include "digits/long_division.h"
 
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define BCX_DIVISION_SSE2 1
+#endif
+#if defined(BCX_DIVISION_SSE2) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BCX_DIVISION_AVX2 1
+#endif
+
 #include "frame/text.h"
 
-namespace bcx::digits {
+// How the fast division gets the plain loop's results 16 characters at a time.
+//
+// Every step of the plain loop leaves the running remainder r below the
+// divisor d (a step that reaches d replaces r by r mod d), whatever the
+// characters were. While the characters are digits and d lies in the exact
+// range, no step wraps, so a run of characters is ordinary long division: for
+// a block of L digits with value B, the block's L quotient characters are the
+// digits of floor((r 10^L + B) / d), below 10^L because r < d, leading zeros
+// included, and the new running remainder is (r 10^L + B) mod d. The first
+// quotient character the plain loop writes is the first non-zero digit of the
+// whole quotient, so leading zeros are dropped until one block's quotient is
+// not 0.
+//
+// Short dividends divide each block with one hardware division: r 10^L + B
+// < d 10^L fits 64 bits for L = 16 when d <= 1844 (1844 x 10^16 < 2^64), and
+// for L = 8 whatever d is; larger divisors take 16 digits as two blocks of 8.
+//
+// Long dividends pay once for a reciprocal. With 10^16 = Q16 d + C16,
+//
+//   r 10^16 + B = r Q16 d + (r C16 + B),
+//
+// so the block quotient is r Q16 + floor(t / d) and the remainder t mod d,
+// where t = r C16 + B < 2^29 2^29 + 10^16 < 2^59. Only t, the division of t by
+// d and t - q d wait for the previous block. The division is a multiply and a
+// shift: with s = floor(log2 d) and m = ceil(2^(63+s) / d) <= 2^63,
+// floor(t m / 2^(63+s)) = floor(t / d) whenever t d <= 2^(63+s), since the
+// error t (m - 2^(63+s)/d) / 2^(63+s) then stays below 1/d, too little to
+// reach the next integer; t d < 2^59 2^(s+1) keeps well inside that. This is
+// the round-up method that libdivide uses (Granlund and Montgomery, "Division
+// by invariant integers using multiplication", PLDI 1994).
+//
+// Blocks of 16 characters are tested, read and written with SSE2 where the
+// target has it (it is part of every x86-64), and with SWAR arithmetic on
+// 64-bit words elsewhere; on x86-64 processors with AVX2, chosen at run time,
+// long dividends go 32 characters a round. The characters after the last
+// whole block form one more block: 8 to 15 of them are read with two
+// overlapping 8-character loads, fewer one by one. A block holding any
+// non-digit goes through the plain step, which keeps the same state. Writes go
+// to positions at or before the characters already read, so the quotient may
+// replace the dividend in place; nothing is read at or beyond dividend.size(),
+// and nothing is written past the quotient's NUL.
 
-uint32_t divideDecimalPlain(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
+namespace bcx::digits {
+namespace {
+
+// The state of the plain loop and its step, shared by both paths.
+struct Division {
   uint32_t r = 0;
   std::size_t k = 0;
   bool started = false;
-  for (char c : dividend) {
+
+  void step(char c, uint32_t divisor, char* quotient) noexcept {
     r = 10u * r + static_cast<uint32_t>(digitValue(c));
     if (r >= divisor) {
       const uint32_t q = r / divisor;
@@ -19,13 +76,439 @@ uint32_t divideDecimalPlain(std::string_view dividend, uint32_t divisor, char* q
       quotient[k++] = '0';
     }
   }
-  if (k == 0) quotient[k++] = '0';
-  quotient[k] = '\0';
+
+  uint32_t finish(char* quotient) noexcept {
+    if (k == 0) quotient[k++] = '0';
+    quotient[k] = '\0';
+    return r;
+  }
+};
+
+}  // namespace
+
+uint32_t divideDecimalPlain(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
+  Division state;
+  for (char c : dividend) state.step(c, divisor, quotient);
+  return state.finish(quotient);
+}
+
+namespace {
+
+constexpr uint64_t kTen8 = 100000000u;
+constexpr uint64_t kTen16 = kTen8 * kTen8;
+
+// 1844 x 10^16 < 2^64 <= 1845 x 10^16: the largest divisor whose 16-digit
+// block step fits 64 bits.
+constexpr uint32_t kWideBlockDivisorMax = 1844;
+
+// From this length on, the reciprocal's setup (three divisions) pays off.
+constexpr std::size_t kReciprocalFrom = 128;
+
+constexpr uint64_t kPowersOfTen[17] = {1u,
+                                       10u,
+                                       100u,
+                                       1000u,
+                                       10000u,
+                                       100000u,
+                                       1000000u,
+                                       10000000u,
+                                       kTen8,
+                                       kTen8 * 10u,
+                                       kTen8 * 100u,
+                                       kTen8 * 1000u,
+                                       kTen8 * 10000u,
+                                       kTen8 * 100000u,
+                                       kTen8 * 1000000u,
+                                       kTen8 * 10000000u,
+                                       kTen16};
+
+// The high 64 bits of a 64 x 64-bit product.
+inline uint64_t mulHigh(uint64_t a, uint64_t b) noexcept {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 Uint128;
+  return static_cast<uint64_t>((static_cast<Uint128>(a) * b) >> 64);
+#else
+  const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32, bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
+  const uint64_t low = aLo * bLo, mid1 = aHi * bLo, mid2 = aLo * bHi;
+  const uint64_t carry = ((low >> 32) + (mid1 & 0xFFFFFFFFu) + (mid2 & 0xFFFFFFFFu)) >> 32;
+  return aHi * bHi + (mid1 >> 32) + (mid2 >> 32) + carry;
+#endif
+}
+
+// Division of t <= 2^62 by a divisor 2 <= d <= kExactDivisorMax, by a multiply
+// and a shift (see the top of the file).
+struct Reciprocal {
+  uint64_t m;
+  int shift;  // s - 1, taken off the high 64 bits of t m
+
+  explicit Reciprocal(uint32_t d) noexcept {
+    const int s = static_cast<int>(std::bit_width(d)) - 1;
+    // 2^(63+s) = 2^(31+s) 2^32, divided in two 64-bit steps.
+    const uint64_t a = uint64_t{1} << (31 + s);
+    const uint64_t low = ((a % d) << 32);
+    m = ((a / d) << 32) + low / d + (low % d != 0 ? 1 : 0);
+    shift = s - 1;
+  }
+  uint64_t divide(uint64_t t) const noexcept { return mulHigh(t, m) >> shift; }
+};
+
+// SWAR on 64-bit words, the first character in the lowest byte: for the
+// short tails everywhere, and for whole blocks where SSE2 is missing.
+constexpr uint64_t kAsciiZeros = 0x3030303030303030u;
+
+// Byte order as on a little-endian machine, whatever the machine's.
+inline uint64_t littleEndian(uint64_t v) noexcept {
+  if constexpr (std::endian::native == std::endian::little) return v;
+  uint64_t r = 0;
+  for (int i = 0; i < 8; ++i) r |= ((v >> (8 * i)) & 0xFFu) << (8 * (7 - i));
   return r;
 }
 
+inline uint64_t load8(const char* p) noexcept {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return littleEndian(v);
+}
+
+// All 8 bytes in '0'..'9': each byte's high nibble is 3 and adding 6 keeps it 3
+// (the test of fast_float).
+inline bool eightDigits(uint64_t v) noexcept {
+  return ((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+         0x3333333333333333u;
+}
+
+// The value of 8 digit characters: pairs, then quadruples, then the whole.
+inline uint64_t parse8(uint64_t v) noexcept {
+  v -= kAsciiZeros;
+  v = v * 10 + (v >> 8);
+  const uint64_t mask = 0x000000FF000000FFu;
+  const uint64_t mul1 = 100 + (uint64_t{1000000} << 32);
+  const uint64_t mul2 = 1 + (uint64_t{10000} << 32);
+  return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
+}
+
+#if defined(BCX_DIVISION_SSE2)
+
+// 16 characters at p: false if any is not a digit, else their value.
+// 16 characters: false if any is not a digit, else their value.
+inline bool parse16(__m128i raw, uint64_t& value) noexcept {
+  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
+  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
+  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+  // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
+  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(x, 8));
+  const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
+  const __m128i packed = _mm_packs_epi32(quads, quads);
+  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
+  const auto hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+  const auto lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  value = hi * kTen8 + lo;
+  return true;
+}
+
+// 16 characters at p: false if any is not a digit, else their value.
+inline bool read16(const char* p, uint64_t& value) noexcept {
+  return parse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), value);
+}
+
+// q < 10^16 as 16 digit characters at out, leading zeros included.
+inline void write16(uint64_t q, char* out) noexcept {
+  const auto hi = static_cast<int>(q / kTen8);
+  const auto lo = static_cast<int>(q % kTen8);
+  const __m128i v = _mm_set_epi32(0, lo, 0, hi);
+  // Each half divided by 10^4 (0xD1B71759 / 2^45, exact below 2^32), giving
+  // four 4-digit numbers, one per 32-bit lane, most significant first.
+  const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m128i r4 = _mm_sub_epi32(v, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
+  const __m128i fours = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
+  // Each by 100 (5243 / 2^19, exact below 10^4): eight 2-digit numbers.
+  const __m128i h = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
+  const __m128i twos = _mm_or_si128(h, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(h, _mm_set1_epi32(100))), 16));
+  // Each by 10 (103 / 2^10, exact below 100): sixteen digits, one per byte.
+  const __m128i t = _mm_srli_epi16(_mm_mullo_epi16(twos, _mm_set1_epi16(103)), 10);
+  const __m128i ones = _mm_or_si128(t, _mm_slli_epi16(_mm_sub_epi16(twos, _mm_mullo_epi16(t, _mm_set1_epi16(10))), 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(ones, _mm_set1_epi8('0')));
+}
+
+#else  // blocks in SWAR
+
+inline void store8(uint64_t v, char* p) noexcept {
+  v = littleEndian(v);
+  std::memcpy(p, &v, 8);
+}
+
+// q < 10^8 as 8 digit characters (P. Khuong's radix split by 10^4, 10^2, 10).
+inline uint64_t format8(uint64_t q) noexcept {
+  const uint64_t merged = (q / 10000) | ((q % 10000) << 32);
+  const uint64_t top = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
+  const uint64_t hundreds = ((merged - 100 * top) << 16) + top;
+  uint64_t tens = ((hundreds * 103) >> 10) & 0x000F000F000F000Fu;
+  tens += (hundreds - 10 * tens) << 8;
+  return tens + kAsciiZeros;
+}
+
+inline bool read16(const char* p, uint64_t& value) noexcept {
+  const uint64_t a = load8(p);
+  const uint64_t b = load8(p + 8);
+  if (!eightDigits(a) || !eightDigits(b)) return false;
+  value = parse8(a) * kTen8 + parse8(b);
+  return true;
+}
+
+inline void write16(uint64_t q, char* out) noexcept {
+  store8(format8(q / kTen8), out);
+  store8(format8(q % kTen8), out + 8);
+}
+
+#endif
+
+#if defined(BCX_DIVISION_AVX2)
+
+// The same reading and writing, 32 characters at a time, for processors
+// with AVX2; chosen at run time, since x86-64 guarantees only SSE2.
+#define BCX_TARGET_AVX2 __attribute__((target("avx2")))
+
+BCX_TARGET_AVX2 inline bool read32(const char* p, uint64_t& first, uint64_t& second) noexcept {
+  const __m256i x =
+      _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi8('0'));
+  const __m256i over = _mm256_subs_epu8(x, _mm256_set1_epi8(9));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(over, _mm256_setzero_si256())) != -1) return false;
+  const __m256i pairs = _mm256_maddubs_epi16(x, _mm256_set1_epi16(10 | (1 << 8)));
+  const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(100 | (1 << 16)));
+  const __m256i packed = _mm256_packus_epi32(quads, quads);
+  const __m256i eights = _mm256_madd_epi16(packed, _mm256_set1_epi32(10000 | (1 << 16)));
+  // Each half's two 8-digit numbers joined, first x 10^8 + second, in its
+  // low 64 bits.
+  const __m256i sixteens = _mm256_add_epi64(_mm256_mul_epu32(eights, _mm256_set1_epi64x(static_cast<int64_t>(kTen8))),
+                                            _mm256_srli_epi64(eights, 32));
+  first = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(sixteens)));
+  second = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(sixteens, 1)));
+  return true;
+}
+
+BCX_TARGET_AVX2 inline void write32(uint64_t first, uint64_t second, char* out) noexcept {
+  const __m256i v = _mm256_set_epi64x(static_cast<int64_t>(second % kTen8), static_cast<int64_t>(second / kTen8),
+                                      static_cast<int64_t>(first % kTen8), static_cast<int64_t>(first / kTen8));
+  const __m256i q4 = _mm256_srli_epi64(_mm256_mul_epu32(v, _mm256_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m256i r4 = _mm256_sub_epi32(v, _mm256_mul_epu32(q4, _mm256_set1_epi32(10000)));
+  const __m256i fours = _mm256_or_si256(q4, _mm256_slli_epi64(r4, 32));
+  const __m256i h = _mm256_srli_epi16(_mm256_mulhi_epu16(fours, _mm256_set1_epi32(5243)), 3);
+  const __m256i twos =
+      _mm256_or_si256(h, _mm256_slli_epi32(_mm256_sub_epi16(fours, _mm256_mullo_epi16(h, _mm256_set1_epi32(100))), 16));
+  const __m256i t = _mm256_srli_epi16(_mm256_mullo_epi16(twos, _mm256_set1_epi16(103)), 10);
+  const __m256i ones =
+      _mm256_or_si256(t, _mm256_slli_epi16(_mm256_sub_epi16(twos, _mm256_mullo_epi16(t, _mm256_set1_epi16(10))), 8));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi8(ones, _mm256_set1_epi8('0')));
+}
+
+// Divides 32-character runs of digits while they last, once the quotient
+// has started: two blocks per round.
+BCX_TARGET_AVX2 void divideWide(uint64_t& remainder, const char*& from, char*& to, const char* end,
+                                const Reciprocal& reciprocal, uint64_t q16, uint64_t c16, uint32_t divisor) noexcept {
+  // Locals, so that the quotient's stores cannot be taken to change them.
+  const Reciprocal recip = reciprocal;
+  uint64_t r = remainder;
+  const char* p = from;
+  char* out = to;
+  uint64_t a, b;
+  while (end - p >= 32 && read32(p, a, b)) {
+    const uint64_t ta = r * c16 + a;
+    const uint64_t qa = recip.divide(ta);
+    const uint64_t first = r * q16 + qa;
+    r = ta - qa * divisor;
+    const uint64_t tb = r * c16 + b;
+    const uint64_t qb = recip.divide(tb);
+    write32(first, r * q16 + qb, out);
+    r = tb - qb * divisor;
+    out += 32;
+    p += 32;
+  }
+  remainder = r;
+  from = p;
+  to = out;
+}
+
+#endif
+
+// The number of decimal digits of 1 <= q < 10^16: floor(log10 q) is
+// floor(log10 2 x bit width), 1233 / 2^12 standing for log10 2, or one less.
+inline std::size_t decimalDigits(uint64_t q) noexcept {
+  const auto t = (static_cast<std::size_t>(std::bit_width(q)) * 1233) >> 12;
+  return t + (q >= kPowersOfTen[t] ? 1 : 0);
+}
+
+// Copies n <= 16 characters with at most two overlapping stores of 8 or 4.
+inline void copyShort(char* to, const char* from, std::size_t n) noexcept {
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// Appends the n quotient characters of a block whose quotient is q < 10^n,
+// or, before the first quotient character, q's digits without leading zeros.
+inline void put(Division& state, uint64_t q, std::size_t n, char* quotient) noexcept {
+  if (state.started && n == 16) {
+    write16(q, quotient + state.k);
+    state.k += 16;
+    return;
+  }
+  if (!state.started && q == 0) return;
+  char text[16];
+  write16(q, text);
+  const std::size_t length = state.started ? n : decimalDigits(q);
+  state.started = true;
+  copyShort(quotient + state.k, text + 16 - length, length);
+  state.k += length;
+}
+
+// The value of up to 16 characters, false if any is not a digit.
+inline bool readShort(const char* p, std::size_t n, uint64_t& value) noexcept {
+  uint64_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!isDigit(p[i])) return false;
+    v = 10 * v + static_cast<uint64_t>(p[i] - '0');
+  }
+  value = v;
+  return true;
+}
+
+// One block of n <= 16 digits with value b, divided by hardware division.
+inline void divideBlock(Division& state, uint64_t b, std::size_t n, uint32_t divisor, char* quotient) noexcept {
+  if (n > 8 && divisor > kWideBlockDivisorMax) {
+    const uint64_t head = b / kTen8;
+    divideBlock(state, head, n - 8, divisor, quotient);
+    b -= head * kTen8;
+    n = 8;
+  }
+  const uint64_t t = state.r * kPowersOfTen[n] + b;
+  const uint64_t q = t / divisor;
+  state.r = static_cast<uint32_t>(t - q * divisor);
+  put(state, q, n, quotient);
+}
+
+// The last n characters before end, 8 <= n < 16, with two 8-character loads
+// inside them (the second overlapping the first, its overlap taken as '0'):
+// false if any is not a digit, else their value. Nothing before them is
+// read, where an in-place quotient may just have been written.
+inline bool readTail(const char* end, std::size_t n, uint64_t& value) noexcept {
+  const uint64_t a = load8(end - n);
+  uint64_t b = load8(end - 8);
+  if (!eightDigits(a) || !eightDigits(b)) return false;
+  const unsigned overlap = static_cast<unsigned>(16 - n);  // 1..8 bytes
+  const uint64_t keep = overlap == 8 ? 0 : ~uint64_t{0} << (8 * overlap);
+  b = (b & keep) | (kAsciiZeros & ~keep);
+  value = parse8(a) * kPowersOfTen[n - 8] + parse8(b);
+  return true;
+}
+
+// The characters after the last whole block: as one block if all are digits.
+inline void divideTail(Division& state, const char* p, std::size_t n, uint32_t divisor, char* quotient) noexcept {
+  uint64_t value;
+  if (n == 0) return;
+  if (n >= 8 ? readTail(p + n, n, value) : readShort(p, n, value)) {
+    divideBlock(state, value, n, divisor, quotient);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) state.step(p[i], divisor, quotient);
+  }
+}
+
+uint32_t divideShort(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
+  Division state;
+  const char* p = dividend.data();
+  std::size_t left = dividend.size();
+  for (; left >= 16; p += 16, left -= 16) {
+    uint64_t block;
+    if (read16(p, block)) {
+      divideBlock(state, block, 16, divisor, quotient);
+    } else {
+      for (int i = 0; i < 16; ++i) state.step(p[i], divisor, quotient);
+    }
+  }
+  divideTail(state, p, left, divisor, quotient);
+  return state.finish(quotient);
+}
+
+uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient, [[maybe_unused]] bool wide) noexcept {
+  const Reciprocal reciprocal(divisor);
+  const uint64_t q16 = kTen16 / divisor;
+  const uint64_t c16 = kTen16 % divisor;
+
+  Division state;
+  const char* p = dividend.data();
+  const char* const end = p + dividend.size();
+  while (end - p >= 16) {
+    uint64_t block;
+    if (!read16(p, block)) {
+      for (int i = 0; i < 16; ++i) state.step(p[i], divisor, quotient);
+      p += 16;
+      continue;
+    }
+    if (!state.started) {
+      const uint64_t r = state.r;
+      const uint64_t t = r * c16 + block;
+      const uint64_t q = reciprocal.divide(t);
+      state.r = static_cast<uint32_t>(t - q * divisor);
+      put(state, r * q16 + q, 16, quotient);
+      p += 16;
+      continue;
+    }
+    // Once the quotient has started, every block writes 16 characters: the
+    // running remainder and the output position stay in registers.
+    uint64_t r = state.r;
+    char* out = quotient + state.k;
+#if defined(BCX_DIVISION_AVX2)
+    if (wide) divideWide(r, p, out, end, reciprocal, q16, c16, divisor);
+#endif
+    while (end - p >= 16 && read16(p, block)) {
+      const uint64_t t = r * c16 + block;
+      const uint64_t q = reciprocal.divide(t);
+      write16(r * q16 + q, out);
+      r = t - q * divisor;
+      out += 16;
+      p += 16;
+    }
+    state.r = static_cast<uint32_t>(r);
+    state.k = static_cast<std::size_t>(out - quotient);
+  }
+  divideTail(state, p, static_cast<std::size_t>(end - p), divisor, quotient);
+  return state.finish(quotient);
+}
+
+// The whole fast path; wide allows the AVX2 kernel.
+uint32_t divideFast(std::string_view dividend, uint32_t divisor, char* quotient, bool wide) noexcept {
+  // Outside the exact range steps may wrap, and 0 is the caller's fault: the
+  // plain loop does exactly what the definition says for both.
+  if (divisor == 0 || divisor > kExactDivisorMax) return divideDecimalPlain(dividend, divisor, quotient);
+  if (dividend.size() >= kReciprocalFrom && divisor >= 2) return divideLong(dividend, divisor, quotient, wide);
+  return divideShort(dividend, divisor, quotient);
+}
+
+}  // namespace
+
 uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
-  return divideDecimalPlain(dividend, divisor, quotient);
+#if defined(BCX_DIVISION_AVX2)
+  return divideFast(dividend, divisor, quotient, __builtin_cpu_supports("avx2"));
+#else
+  return divideFast(dividend, divisor, quotient, false);
+#endif
+}
+
+uint32_t divideDecimalBaseline(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
+  return divideFast(dividend, divisor, quotient, false);
 }
 
 }  // namespace bcx::digits

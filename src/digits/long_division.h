@@ -23,6 +23,11 @@ constexpr uint32_t kExactDivisorMax = 429496729u;
 // quotient, modulo 256. Returns the final running remainder.
 uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotient) noexcept;
 
+// divideDecimal without the kernels chosen at run time for the processor at
+// hand (AVX2 on x86-64): only what every processor of the build's target has.
+// Tests compare both with the plain loop on any machine that runs them.
+uint32_t divideDecimalBaseline(std::string_view dividend, uint32_t divisor, char* quotient) noexcept;
+
 // The same division done plainly, one character per step, for every input.
 // divideDecimal must agree with it on everything; tests and fuzzers compare.
 uint32_t divideDecimalPlain(std::string_view dividend, uint32_t divisor, char* quotient) noexcept;

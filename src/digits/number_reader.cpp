@@ -1,6 +1,7 @@
 #include "digits/number_reader.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -101,11 +102,7 @@ struct Mantissa {
 constexpr int64_t kExponentCap = int64_t{1} << 50;
 
 // Bit width of n minus one: k with 2^k <= n < 2^(k+1), for n >= 1.
-inline int floorLog2(uint64_t n) noexcept {
-  int k = 0;
-  while (n >>= 1) ++k;
-  return k;
-}
+inline int floorLog2(uint64_t n) noexcept { return static_cast<int>(std::bit_width(n)) - 1; }
 
 // Does the digit sequence starting at index `from` (a fraction 0.ddd...) lie
 // strictly above 1 - 2^-j?
@@ -130,35 +127,123 @@ int32_t longFromDouble(double value) noexcept {
   return static_cast<int32_t>(value);  // conversion truncates toward zero
 }
 
-int32_t readLong(std::string_view text) noexcept {
-  const char* p = text.data();
-  const char* const end = p + text.size();
+namespace {
 
-  while (p < end && isSpace(*p)) ++p;
+// Where a text ends: a bounded view reads '\0' at its end, a NUL-terminated
+// text at its NUL. Neither character continues a number, so the reader stops
+// there alike, and it reads each character only after the one before it
+// continued the number.
+struct Bounded {
+  const char* end;
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
+};
+struct Terminated {
+  char at(const char* p) const noexcept { return *p; }
+};
+
+constexpr uint64_t kTwo31 = uint64_t{1} << 31;
+
+inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
+  if (magnitude >= kTwo31) return negative ? kMin : kMax;
+  const auto v = static_cast<int32_t>(magnitude);
+  return negative ? -v : v;
+}
+
+// The direct reading of a short number: at most 9 integer digits, at most 6
+// fraction digits and an exponent of at most 3 digits. Its digits form an
+// integer M < 10^15 and its value is M 10^E with E = exponent - fraction
+// digits, exactly:
+// - E >= 0: the value is the integer M 10^E, which is then clamped;
+// - -6 <= E < 0: the integer part is M / 10^-E and the fraction has at most
+//   6 places, so it is at most 1 - 10^-6, below every rounding threshold
+//   1 - 2^-j (j >= 23) that applies under 2^31: the result is the integer
+//   part, clamped.
+// Returns false for E < -6, which the general method reads.
+bool readDirect(const Mantissa& m, int64_t exponent, bool negative, int32_t& result) noexcept {
+  uint64_t value = 0;
+  for (std::size_t i = 0; i < m.intLen; ++i) value = 10 * value + static_cast<uint64_t>(m.intBegin[i] - '0');
+  for (std::size_t i = 0; i < m.fracLen; ++i) value = 10 * value + static_cast<uint64_t>(m.fracBegin[i] - '0');
+  int64_t e = exponent - static_cast<int64_t>(m.fracLen);
+  if (value == 0) {
+    result = 0;  // zero of either sign
+    return true;
+  }
+  if (e >= 0) {
+    for (; e > 0 && value < kTwo31; --e) value *= 10;
+    result = clampMagnitude(value, negative);
+    return true;
+  }
+  if (e < -6) return false;
+  constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  result = clampMagnitude(value / kPowers[-e], negative);
+  return true;
+}
+
+// The first character at or after p that is not a digit, four a round.
+template <class Text>
+inline const char* skipDigits(const char* p, Text text) noexcept {
+  for (;; p += 4) {
+    if (!isDigit(text.at(p))) return p;
+    if (!isDigit(text.at(p + 1))) return p + 1;
+    if (!isDigit(text.at(p + 2))) return p + 2;
+    if (!isDigit(text.at(p + 3))) return p + 3;
+  }
+}
+
+// The reader; with kDirect, short numbers take readDirect, and with
+// kCodeText, code texts are tried first.
+template <bool kDirect, bool kCodeText, class Text>
+int32_t readNumber(const char* p, Text text) noexcept {
+  while (isSpace(text.at(p))) ++p;
   bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = (*p++ == '-');
+  if (const char c = text.at(p); c == '+' || c == '-') {
+    negative = c == '-';
+    ++p;
+  }
+
+  if constexpr (kCodeText) {
+    // Code texts: up to 9 digits and nothing that continues a number.
+    uint32_t value = 0;
+    const char* q = p;
+    char c = text.at(q);
+    for (; isDigit(c) && q - p < 9; c = text.at(++q)) value = 10 * value + static_cast<uint32_t>(c - '0');
+    if (q != p && !isDigit(c) && c != '.' && (c | 0x20) != 'e' && (c | 0x20) != 'd') {
+      const auto v = static_cast<int32_t>(value);  // below 10^9
+      return negative ? -v : v;
+    }
+  }
 
   Mantissa m{p, 0, p, 0};
-  while (p < end && isDigit(*p)) ++p;
+  p = skipDigits(p, text);
   m.intLen = static_cast<std::size_t>(p - m.intBegin);
-  if (p < end && *p == '.') {
+  if (text.at(p) == '.') {
     m.fracBegin = ++p;
-    while (p < end && isDigit(*p)) ++p;
+    p = skipDigits(p, text);
     m.fracLen = static_cast<std::size_t>(p - m.fracBegin);
   }
   if (m.size() == 0) return 0;  // a sign or point without a digit is no number
 
   int64_t exponent = 0;
-  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+  std::size_t exponentDigits = 0;
+  if (const char c = text.at(p); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
     const char* q = p + 1;
     bool expNegative = false;
-    if (q < end && (*q == '+' || *q == '-')) expNegative = (*q++ == '-');
-    // Without a digit here the letter is not part of the number.
-    while (q < end && isDigit(*q)) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (*q - '0');
+    if (const char s = text.at(q); s == '+' || s == '-') {
+      expNegative = s == '-';
       ++q;
     }
+    // Without a digit here the letter is not part of the number.
+    for (char d = text.at(q); isDigit(d); d = text.at(++q)) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (d - '0');
+      ++exponentDigits;
+    }
     if (expNegative) exponent = -exponent;
+  }
+
+  if constexpr (kDirect) {
+    int32_t result;
+    if (m.intLen <= 9 && m.fracLen <= 6 && exponentDigits <= 3 && readDirect(m, exponent, negative, result))
+      return result;
   }
 
   // Skip leading zeros: the value is 0.D[z...] x 10^point.
@@ -187,5 +272,18 @@ int32_t readLong(std::string_view text) noexcept {
   const int64_t magnitude = static_cast<int64_t>(whole) + (roundsUp ? 1 : 0);
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
+
+}  // namespace
+
+int32_t readLongPlain(std::string_view text) noexcept {
+  return readNumber<false, false>(text.data(), Bounded{text.data() + text.size()});
+}
+
+int32_t readLong(std::string_view text) noexcept {
+  return readNumber<true, true>(text.data(), Bounded{text.data() + text.size()});
+}
+
+// Its callers have tried readCodeText already.
+int32_t readLongText(const char* text) noexcept { return readNumber<true, false>(text, Terminated{}); }
 
 }  // namespace bcx::digits

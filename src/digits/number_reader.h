@@ -22,7 +22,36 @@ namespace bcx::digits {
 int32_t longFromDouble(double value) noexcept;
 
 // The number at the start of text, by the grammar above, as an integer.
-// Reads nothing at or beyond text.size().
+// Reads nothing at or beyond text.size(). Short numbers (code texts, small
+// decimals) are read directly in integers; the rest by the general method.
 int32_t readLong(std::string_view text) noexcept;
+
+// The same for a NUL-terminated text, without measuring it first.
+int32_t readLongText(const char* text) noexcept;
+
+// The most common case of readLongText, done in the caller: a code text of 1
+// to 9 digits alone, that is most of what hosts pass. False for any other
+// text, which readLongText reads.
+inline bool readCodeText(const char* text, uint32_t& value) noexcept {
+  uint32_t v = 0;
+  int n = 0;
+  char c = text[0];
+  for (; c >= '0' && c <= '9' && n < 9; c = text[++n]) v = 10 * v + static_cast<uint32_t>(c - '0');
+  // Most texts end right after their digits.
+  if (n == 0 || (c != '\0' && (c == '.' || (c >= '0' && c <= '9') || (c | 0x20) == 'e' || (c | 0x20) == 'd')))
+    return false;
+  value = v;  // below 10^9
+  return true;
+}
+
+// readLongText with readCodeText inline.
+inline int32_t readLongTextInline(const char* text) noexcept {
+  uint32_t value;
+  return readCodeText(text, value) ? static_cast<int32_t>(value) : readLongText(text);
+}
+
+// The general method alone, for every text (see number_reader.cpp): the
+// reference that readLong and readLongText must agree with; tests compare.
+int32_t readLongPlain(std::string_view text) noexcept;
 
 }  // namespace bcx::digits

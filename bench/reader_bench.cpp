@@ -1,0 +1,76 @@
+// bcxGetLongFromString against strtod and std::from_chars on the texts that
+// hosts pass: short code texts and long decimal texts. Every iteration reads
+// each text of its group once; times are per text.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bcxlib.h"
+
+namespace {
+
+struct Group {
+  const char* name;
+  std::vector<std::string> texts;
+};
+
+// Short code texts both readers accept, the integers among them, all of
+// them (strtod and this library skip leading white space, from_chars does
+// not), and long decimal texts of 20 to 40 digits with exponents.
+const Group kGroups[] = {
+    {"short-int", {"13", "65", "255"}},
+    {"short", {"13", "65", "255", "-4.9", "1e2"}},
+    {"short-space", {"13", "65", "255", " 7", "-4.9", "1e2"}},
+    {"long",
+     {"12345678901234567890123", "3.1415926535897932384626433832795028841",
+      "1234567890123456789012345e-20", "0.000000000000000000000012345678901234e25",
+      "98765432109876543210.123456789e-12", "2147483646.99999999999999999999999"}},
+};
+
+template <typename Read>
+void readAll(benchmark::State& state, Read read) {
+  const Group& group = kGroups[state.range(0)];
+  // Each text in its own allocation, as hosts hold them.
+  std::vector<std::string> texts = group.texts;
+  for (auto _ : state) {
+    for (const auto& t : texts) benchmark::DoNotOptimize(read(t));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+  state.SetLabel(group.name);
+}
+
+void lib(benchmark::State& state) {
+  readAll(state, [](const std::string& t) { return bcxGetLongFromString(t.c_str()); });
+}
+
+void strtodRead(benchmark::State& state) {
+  readAll(state, [](const std::string& t) { return std::strtod(t.c_str(), nullptr); });
+}
+
+// from_chars is given the length, which this library measures itself.
+void fromCharsDouble(benchmark::State& state) {
+  readAll(state, [](const std::string& t) {
+    double v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+  });
+}
+
+void fromCharsInt(benchmark::State& state) {
+  readAll(state, [](const std::string& t) {
+    int v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+  });
+}
+
+BENCHMARK(lib)->Name("Read/lib")->DenseRange(0, 3);
+BENCHMARK(strtodRead)->Name("Read/strtod")->DenseRange(0, 3);
+BENCHMARK(fromCharsDouble)->Name("Read/from_chars_double")->Arg(0)->Arg(1)->Arg(3);
+BENCHMARK(fromCharsInt)->Name("Read/from_chars_int")->Arg(0);
+
+}  // namespace

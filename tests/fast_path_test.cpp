@@ -1,0 +1,169 @@
+// The number reader's direct paths against its general method, and the
+// check-digit calculators' one-pass sums against the plain composition of
+// the digit sums over the fitted field or the whole text, on random texts of
+// any bytes. Random data from fixed seeds, so a failure repeats.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bcxlib.h"
+#include "check/check_digits.h"
+#include "digits/number_reader.h"
+#include "frame/wrap.h"
+
+namespace {
+
+// All three entries of the reader against the general method, on the text
+// and on every bounded prefix of it (a view that ends inside a number).
+void expectReaderAgrees(const std::string& text) {
+  const int32_t plain = bcx::digits::readLongPlain(text);
+  ASSERT_EQ(bcx::digits::readLong(text), plain) << '"' << text << '"';
+  ASSERT_EQ(bcx::digits::readLongText(text.c_str()), plain) << '"' << text << '"';
+  ASSERT_EQ(bcx::digits::readLongTextInline(text.c_str()), plain) << '"' << text << '"';
+  if (!text.empty()) {
+    ASSERT_EQ(bcxGetLongFromString(text.c_str()), plain) << '"' << text << '"';
+  }
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    const std::string_view prefix(text.data(), n);
+    ASSERT_EQ(bcx::digits::readLong(prefix), bcx::digits::readLongPlain(prefix)) << '"' << prefix << '"';
+  }
+}
+
+std::string digitsOf(std::mt19937_64& rng, std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
+  return s;
+}
+
+// Numbers on both sides of every limit of the direct reading: 0 to 11
+// integer digits (9 is the most it reads), 0 to 8 fraction digits (6), an
+// exponent of 0 to 4 digits (3) moving the point up to 12 places either way,
+// with signs, white space, leading zeros and the four exponent letters.
+TEST(NumberReaderFastPath, AgreesAroundTheShortFormLimits) {
+  std::mt19937_64 rng(8);
+  const char* const letters[] = {"e", "E", "d", "D"};
+  for (int iter = 0; iter < 40000; ++iter) {
+    std::string text;
+    if (rng() % 4 == 0) text += rng() % 2 ? " " : "\t\n";
+    if (rng() % 3 == 0) text += rng() % 2 ? "-" : "+";
+    if (rng() % 5 == 0) text += std::string(rng() % 4, '0');
+    text += digitsOf(rng, rng() % 12);
+    if (rng() % 2) text += "." + digitsOf(rng, rng() % 9);
+    if (rng() % 2) {
+      text += letters[rng() % 4];
+      if (rng() % 2) text += rng() % 2 ? "-" : "+";
+      const int exponent = static_cast<int>(rng() % 13);
+      std::string e = std::to_string(exponent);
+      const std::size_t width = rng() % 5;
+      if (e.size() < width) e.insert(0, width - e.size(), '0');
+      text += e;
+    }
+    if (rng() % 3 == 0) text += "x9.";
+    expectReaderAgrees(text);
+  }
+}
+
+// The values at the 32-bit bounds, where the direct reading clamps, and
+// just past its limits, where only the general method rounds right.
+TEST(NumberReaderFastPath, AgreesAtTheBounds) {
+  const char* const texts[] = {"999999999",     "-999999999",     "2147483647",   "2147483648",     "-2147483648",
+                               "-2147483649",   "214748364.7e1",  "214748364.8e1", "-214748364.8e1", "21474836.47e2",
+                               "2147483.648e3", "2e9",            "3e9",           "-3e9",           "1e10",
+                               "9e999",         "0.000001e6",     "1.5e-6",        "123456.789e-3",  "0e999",
+                               "-0.0",          "1e",             "1e+",           "1ex",            ".e5",
+                               "+.",            "9.999999e-1",    "999999999.9",   "0000000001",     "1.0000009",
+                               // fractions of 7 and more places close to 1 round up near 2^30
+                               "999999999.99999999", "-999999999.99999999", "999999999.9999999",
+                               "536870911.99999999", "99999999999999999e-8", "999999999999999e-6"};
+  for (const char* text : texts) expectReaderAgrees(text);
+}
+
+// Any bytes, weighted toward those the grammar knows.
+TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
+  std::mt19937_64 rng(9);
+  const std::string alphabet = " \t\v\r+-.0123456789eEdDx,\x80\xff";
+  for (int iter = 0; iter < 40000; ++iter) {
+    std::string text;
+    for (std::size_t n = rng() % 16; n > 0; --n) {
+      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255) : alphabet[rng() % alphabet.size()];
+    }
+    expectReaderAgrees(text);
+  }
+}
+
+// The check complement as defined: (10 - (s rem 10)) rem 10.
+int32_t complementOf(int32_t s) { return (10 - s % 10) % 10; }
+
+// The plain composition for each calculator: fit the text to the field with
+// the fitting routine where the symbology has one, take the exported digit
+// sums of the field or of the whole text, and weigh them as the definition
+// says. Std 2 of 5 weighs each character from the end of the text.
+int32_t plainComposition(const std::string& name, const std::string& text) {
+  auto fitted = [&](int n) {
+    std::vector<char> field(static_cast<std::size_t>(n) + 1);
+    bcx::check::fitToLength(text, field.data(), n);
+    return std::string(field.data(), static_cast<std::size_t>(n));
+  };
+  auto oddPlus3Even = [](const std::string& t) {
+    return bcx::wrapAdd(bcxGetOddSum(t.c_str()), bcx::wrapMul(3, bcxGetEvenSum(t.c_str())));
+  };
+  if (name == "EAN-8") return complementOf(oddPlus3Even(fitted(bcx::check::kEan8Data)));
+  if (name == "UPC-A") return complementOf(oddPlus3Even(fitted(bcx::check::kUpcAData)));
+  if (name == "EAN-13") {
+    const std::string f = fitted(bcx::check::kEan13Data);
+    return complementOf(bcx::wrapAdd(bcxGetEvenSum(f.c_str()), bcx::wrapMul(3, bcxGetOddSum(f.c_str()))));
+  }
+  if (name == "SSCC") return complementOf(oddPlus3Even(text));
+  if (name == "Std2of5") {
+    int32_t s = 0;
+    int32_t weight = 3;
+    for (std::size_t i = text.size(); i-- > 0;) {
+      s = bcx::wrapAdd(s, bcx::wrapMul(weight, static_cast<int32_t>(static_cast<signed char>(text[i])) - 48));
+      weight = 4 - weight;
+    }
+    return complementOf(s);
+  }
+  if (name == "Postnet") return complementOf(bcxGetTotalSum(text.c_str()));
+  if (name == "Supp5")
+    return bcx::wrapAdd(bcx::wrapMul(3, bcxGetEvenSum(text.c_str())), bcx::wrapMul(9, bcxGetOddSum(text.c_str()))) % 10;
+  return bcx::digits::readLongPlain(text) % 4;  // Supp2
+}
+
+struct Calculator {
+  const char* name;
+  int32_t(BCX_CALL* exported)(const char*) BCX_NOEXCEPT;
+};
+
+const Calculator kCalculators[] = {
+    {"EAN-8", bcxGetEan8CheckDigit}, {"EAN-13", bcxGetEan13CheckDigit},     {"UPC-A", bcxGetUpcACheckDigit},
+    {"SSCC", bcxGetSSCCCheckChar},   {"Std2of5", bcxGetStd2Of5CheckDigit}, {"Postnet", bcxGetPostnetCheckDigit},
+    {"Supp5", bcxGetSupp5CheckDigit}, {"Supp2", bcxGetSupp2CheckDigit},
+};
+
+// Texts of any bytes but NUL and of every length around the field lengths
+// (shorter, padded; longer, cut), digits only and mixed.
+TEST(CalculatorFastPath, EqualsThePlainCompositionOfTheDigitSums) {
+  std::mt19937_64 rng(10);
+  for (int iter = 0; iter < 30000; ++iter) {
+    const std::size_t len = 1 + (iter % 4 == 0 ? rng() % 200 : rng() % 20);
+    std::string text(len, '0');
+    const bool anyBytes = iter % 2 == 0;
+    for (auto& c : text) c = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
+    for (const auto& calc : kCalculators)
+      ASSERT_EQ(calc.exported(text.c_str()), plainComposition(calc.name, text)) << calc.name << " \"" << text << '"';
+  }
+}
+
+// Sums that wrap around 32 bits: 13 million bytes of value -176 (0x80) make
+// every whole-text sum pass -2^31.
+TEST(CalculatorFastPath, EqualsThePlainCompositionWhenSumsWrap) {
+  std::string text(13000001, '\x80');
+  text[5] = '7';
+  for (const auto& calc : kCalculators)
+    EXPECT_EQ(calc.exported(text.c_str()), plainComposition(calc.name, text)) << calc.name;
+}
+
+}  // namespace
