@@ -51,6 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(leading >= 0 && static_cast<std::size_t>(leading) <= text.size(), shown(text));
   FUZZ_CHECK(leading == plainLeadingDigits(text), shown(text));
 
+  // The one-pass sums of a NUL-terminated text, whole and cut to a limit
+  // (the fitted fields of the fixed-length calculators).
+  const auto whole = bcx::digits::textSums(cText.data());
+  FUZZ_CHECK(whole.even == s.even && whole.odd == s.odd && whole.length == text.size(), shown(text) + " textSums");
+  for (std::size_t limit : {std::size_t{7}, std::size_t{11}, std::size_t{12}, size % 40}) {
+    const std::string_view head = text.substr(0, limit);
+    const Sums h = plainSums(head);
+    const auto cut = bcx::digits::textSums(cText.data(), limit);
+    FUZZ_CHECK(cut.even == h.even && cut.odd == h.odd && cut.length == head.size(),
+               shown(text) + " textSums to " + std::to_string(limit));
+  }
+
   // The core on every byte, NULs included (each counts -48).
   const HeapBytes bounded = HeapBytes::bytes(all);
   const Sums b = plainSums(all);

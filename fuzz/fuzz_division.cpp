@@ -9,9 +9,10 @@
 //
 // Each result is checked against a reference: exact big-number division
 // (GMP) for digit dividends with divisors in 1..429496729, and otherwise a
-// plain loop of one dividend character per step. The core's entry
-// (divideDecimal, which may take fast paths) must also write exactly what its
-// plain form (divideDecimalPlain) writes, separately and in place.
+// plain loop of one dividend character per step. The core's entries
+// (divideDecimal with the kernels chosen for the processor, and
+// divideDecimalBaseline without them) must also write exactly what the plain
+// form (divideDecimalPlain) writes, separately and in place.
 #include <gmp.h>
 
 #include <cstring>
@@ -100,16 +101,23 @@ void checkCore(std::string_view dividend, uint32_t d) {
              "divideDecimal " + about(dividend, d) + " gave " + shown(fast.view().substr(0, expect.quotient.size() + 1)) + " r " + std::to_string(rf) +
                  ", expected " + shown(expect.quotient) + " r " + std::to_string(expect.remainder));
   FUZZ_CHECK(fast.view() == plain.view(), "divideDecimal wrote other bytes than divideDecimalPlain: " + about(dividend, d));
+  // The entry without the kernels chosen at run time for this processor.
+  HeapBytes base(quotientRoom(dividend));
+  const uint32_t rb = bcx::digits::divideDecimalBaseline(in.view(), d, base.data());
+  FUZZ_CHECK(rb == rp && base.view() == plain.view(),
+             "divideDecimalBaseline wrote other bytes than divideDecimalPlain: " + about(dividend, d));
   FUZZ_CHECK(fast.untouchedFrom(expect.quotient.size() + 1),
              "divideDecimal wrote past the quotient's NUL: " + about(dividend, d));
 
   // In place, the storage holding the dividend and the room's one more byte:
   // the quotient replaces the dividend's start, the rest stays as it was.
-  for (auto* divide : {&bcx::digits::divideDecimal, &bcx::digits::divideDecimalPlain}) {
+  for (auto* divide : {&bcx::digits::divideDecimal, &bcx::digits::divideDecimalBaseline, &bcx::digits::divideDecimalPlain}) {
     HeapBytes same(quotientRoom(dividend));
     if (!dividend.empty()) std::memcpy(same.data(), dividend.data(), dividend.size());
     const uint32_t ri = (*divide)({same.data(), dividend.size()}, d, same.data());
-    const char* which = divide == &bcx::digits::divideDecimal ? "divideDecimal" : "divideDecimalPlain";
+    const char* which = divide == &bcx::digits::divideDecimal           ? "divideDecimal"
+                        : divide == &bcx::digits::divideDecimalBaseline ? "divideDecimalBaseline"
+                                                                        : "divideDecimalPlain";
     FUZZ_CHECK(same.holds(expect.quotient) && ri == expect.remainder,
                std::string(which) + " in place " + about(dividend, d) + " gave " + shown(same.view().substr(0, expect.quotient.size() + 1)));
     const std::size_t after = expect.quotient.size() + 1;

@@ -1,5 +1,7 @@
-// Number reading: bcxGetLongFromString and the reader behind it against the
-// exact rational reference, and bcxGetLongFromDouble against a plain clamp.
+// Number reading: bcxGetLongFromString and every entry of the reader behind
+// it (the bounded view, the NUL-terminated text, the code-text shortcut and
+// the general method alone) against the exact rational reference, and
+// bcxGetLongFromDouble against a plain clamp.
 //
 // Input: the whole input is the text (a C caller sees it up to its first
 // NUL; the reader's bounded view sees every byte). Its first 8 bytes, when
@@ -27,6 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const HeapBytes bounded = HeapBytes::bytes(all);
   const int32_t core = bcx::digits::readLong(bounded.view());
   FUZZ_CHECK(core == expect, shown(all) + " read " + std::to_string(core) + ", exact " + std::to_string(expect));
+
+  // The reader's other entries: the general method alone, and the readers
+  // of a NUL-terminated text (with the code-text shortcut inline).
+  const int32_t general = bcx::digits::readLongPlain(bounded.view());
+  FUZZ_CHECK(general == expect, shown(all) + " readLongPlain " + std::to_string(general));
+  const int32_t terminated = bcx::digits::readLongText(cText.data());
+  FUZZ_CHECK(terminated == expect, shown(text) + " readLongText " + std::to_string(terminated));
+  FUZZ_CHECK(bcx::digits::readLongTextInline(cText.data()) == expect, shown(text) + " readLongTextInline");
+  uint32_t code = 0;
+  if (bcx::digits::readCodeText(cText.data(), code))
+    FUZZ_CHECK(static_cast<int32_t>(code) == expect, shown(text) + " readCodeText " + std::to_string(code));
 
   if (size >= sizeof(double)) {
     double v;
