@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cases/all.h"
+#include "cases/expect_rows.h"
 
 namespace {
 
@@ -94,17 +94,7 @@ TEST_P(GuardPages, EveryRowGivesItsResultWithNothingToSpare) {
   GuardPagePlacement place(GetParam());
   auto* oldSegv = signal(SIGSEGV, reportRowAndDie);
   auto* oldBus = signal(SIGBUS, reportRowAndDie);
-  for (const auto& c : bcx::cases::kAllCases) {
-    gRow = &c;
-    auto got = bcx::invoke::call(api, c.fn, c.args, place);
-    if (!got) {
-      ADD_FAILURE_AT(c.file, c.line) << c.fn << ": unknown function or unreadable argument";
-    } else if (*got != c.expect) {
-      ADD_FAILURE_AT(c.file, c.line) << c.fn << " gave \"" << *got << "\", expected \"" << c.expect << "\"";
-    }
-    place.reset();
-  }
-  gRow = nullptr;
+  bcx::cases::expectEveryRow(api, place, &gRow);
   signal(SIGSEGV, oldSegv);
   signal(SIGBUS, oldBus);
 }
