@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -154,12 +155,14 @@ struct Library {
   }
 };
 
-// Runs every row of the case tables; returns the number of rows that went
-// wrong, reporting each unless quiet (threads report their totals).
-int runTables(const Api& api, const char* context, bool quiet = false) {
+// Runs the rows (every row of the case tables unless given); returns the
+// number of rows that went wrong, reporting each unless quiet (threads report
+// their totals).
+int runTables(const Api& api, const char* context, std::span<const bcx::cases::Case> rows = bcx::cases::kAllCases,
+              bool quiet = false) {
   bcx::invoke::Placement place;
   int wrong = 0;
-  for (const auto& c : bcx::cases::kAllCases) {
+  for (const auto& c : rows) {
     const auto got = bcx::invoke::call(api, c.fn, c.args, place);
     place.reset();
     if (got && *got == c.expect) continue;
@@ -218,36 +221,9 @@ void testFloatingPointModes(Library& lib) {
 
 // bcxMIN3 and bcxMAX3 answer on the x87 stack; the answer is one of the
 // arguments and must come back with its very bits (sign of zero, NaN sign and
-// payload).
+// payload), which the extremes rows' texts spell out.
 void testX87Results(Library& lib) {
-  const double nanA = std::bit_cast<double>(uint64_t{0x7FF8DEADBEEF0001});
-  const double nanB = std::bit_cast<double>(uint64_t{0xFFF80000C0FFEE02});
-  const double nanC = std::bit_cast<double>(uint64_t{0x7FFC000000000003});
-  struct Row {
-    bool max;
-    double a, b, c;
-    int chosen;  // which argument is the answer
-  };
-  const Row rows[] = {
-      {false, 0.0, -0.0, 0.0, 0},    {false, -0.0, 0.0, 0.0, 0},    {false, 1.0, -0.0, 0.0, 1},
-      {true, 0.0, -0.0, -0.0, 0},    {true, -0.0, 0.0, 0.0, 0},     {true, -1.0, -0.0, 0.0, 1},
-      {false, 1.0, 2.0, nanA, 2},    {false, 1.0, nanB, 2.0, 2},    {false, nanA, 2.0, nanB, 2},
-      {false, 3.0, nanA, nanB, 2},   {false, nanA, nanB, nanC, 2},  {true, nanA, 1.0, 2.0, 0},
-      {true, nanB, nanA, nanC, 0},   {true, nanC, 5.0, nanA, 0},    {true, 3.0, nanB, nanA, 0},
-      {true, -1e308, 1e-310, -0.0, 1}, {false, 1e-310, -1e-310, 0.0, 1},
-  };
-  for (const Row& r : rows) {
-    const double got = r.max ? lib.api.bcxMAX3(r.a, r.b, r.c) : lib.api.bcxMIN3(r.a, r.b, r.c);
-    const double args[] = {r.a, r.b, r.c};
-    const auto want = std::bit_cast<uint64_t>(args[r.chosen]);
-    const auto bits = std::bit_cast<uint64_t>(got);
-    if (bits != want)
-      fail("%s(%016llx, %016llx, %016llx) gave %016llx, expected %016llx", r.max ? "bcxMAX3" : "bcxMIN3",
-           static_cast<unsigned long long>(std::bit_cast<uint64_t>(r.a)),
-           static_cast<unsigned long long>(std::bit_cast<uint64_t>(r.b)),
-           static_cast<unsigned long long>(std::bit_cast<uint64_t>(r.c)), static_cast<unsigned long long>(bits),
-           static_cast<unsigned long long>(want));
-  }
+  runTables(lib.api, "x87 results", bcx::cases::kExtremesCases);
   expectNoProbeFaults("bcxMIN3/bcxMAX3");
 }
 
@@ -262,7 +238,7 @@ struct ThreadWork {
 DWORD WINAPI tablesThread(void* p) {
   auto* w = static_cast<ThreadWork*>(p);
   WaitForSingleObject(w->start, INFINITE);
-  for (int i = 0; i < w->passes; ++i) w->wrong += runTables(*w->api, "thread", true);
+  for (int i = 0; i < w->passes; ++i) w->wrong += runTables(*w->api, "thread", bcx::cases::kAllCases, true);
   return 0;
 }
 
