@@ -22,7 +22,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "cases/all.h"
 #include "host_tests.h"
 
 // The call probes.
@@ -158,10 +157,10 @@ void Library::unload() {
   for (std::size_t i = 0; i < kExports; ++i) bcxProbeSlots[i].target = nullptr;
 }
 
-int runTables(const bcx::invoke::Api& api, const char* context, bool quiet) {
+int runTables(const bcx::invoke::Api& api, const char* context, std::span<const bcx::cases::Case> rows, bool quiet) {
   bcx::invoke::Placement place;
   int wrong = 0;
-  for (const auto& c : bcx::cases::kAllCases) {
+  for (const auto& c : rows) {
     const auto got = bcx::invoke::call(api, c.fn, c.args, place);
     place.reset();
     if (got && *got == c.expect) continue;

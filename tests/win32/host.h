@@ -7,11 +7,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 // <windows.h> defines IN and OUT as empty words; the case tables use OUT.
 #undef IN
 #undef OUT
+#include "cases/all.h"
 #include "invoke/bcx_invoke.h"
 
 namespace bcx::host {
@@ -54,9 +56,11 @@ struct Library {
   void unload();
 };
 
-// Runs every row of the case tables; returns the number of rows that went
-// wrong, reporting each unless quiet (threads report their totals).
-int runTables(const bcx::invoke::Api& api, const char* context, bool quiet = false);
+// Runs the rows (every row of the case tables unless given); returns the
+// number of rows that went wrong, reporting each unless quiet (threads report
+// their totals).
+int runTables(const bcx::invoke::Api& api, const char* context,
+              std::span<const bcx::cases::Case> rows = bcx::cases::kAllCases, bool quiet = false);
 std::size_t tableRows();
 
 }  // namespace bcx::host

@@ -2,7 +2,6 @@
 // stack alignment a host may call with, double results bit for bit, a
 // decimal-comma locale, long division against the plain loop, threads,
 // unloading and loading again, and the entry point.
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -60,41 +59,14 @@ void testFloatingPointModes(Library& lib) {
 }
 
 // bcxMIN3 and bcxMAX3 answer one of the arguments, which must come back with
-// its very bits (sign of zero, NaN sign and payload, subnormals) - on x86
-// through the x87 stack, on x64 in XMM0.
+// its very bits (sign of zero, NaN sign and payload, subnormals), as the
+// extremes rows' texts spell out - on x86 through the x87 stack, on x64 in
+// XMM0 - whatever flush-to-zero and denormals-are-zero the host has set.
 void testDoubleResults(Library& lib) {
-  const double nanA = std::bit_cast<double>(uint64_t{0x7FF8DEADBEEF0001});
-  const double nanB = std::bit_cast<double>(uint64_t{0xFFF80000C0FFEE02});
-  const double nanC = std::bit_cast<double>(uint64_t{0x7FFC000000000003});
-  struct Row {
-    bool max;
-    double a, b, c;
-    int chosen;  // which argument is the answer
-  };
-  const Row rows[] = {
-      {false, 0.0, -0.0, 0.0, 0},      {false, -0.0, 0.0, 0.0, 0},        {false, 1.0, -0.0, 0.0, 1},
-      {true, 0.0, -0.0, -0.0, 0},      {true, -0.0, 0.0, 0.0, 0},         {true, -1.0, -0.0, 0.0, 1},
-      {false, 1.0, 2.0, nanA, 2},      {false, 1.0, nanB, 2.0, 2},        {false, nanA, 2.0, nanB, 2},
-      {false, 3.0, nanA, nanB, 2},     {false, nanA, nanB, nanC, 2},      {true, nanA, 1.0, 2.0, 0},
-      {true, nanB, nanA, nanC, 0},     {true, nanC, 5.0, nanA, 0},        {true, 3.0, nanB, nanA, 0},
-      {true, -1e308, 1e-310, -0.0, 1}, {false, 1e-310, -1e-310, 0.0, 1},
-  };
-  // Flush-to-zero and denormals-are-zero in the host's MXCSR must not touch
-  // a subnormal answer either.
   for (uint32_t mxcsr : {kDefaultMxcsr, 0x9F80u}) {
     setProbeModes(kDefaultCw, mxcsr);
-    for (const Row& r : rows) {
-      const double got = r.max ? lib.api.bcxMAX3(r.a, r.b, r.c) : lib.api.bcxMIN3(r.a, r.b, r.c);
-      const double args[] = {r.a, r.b, r.c};
-      const auto want = std::bit_cast<uint64_t>(args[r.chosen]);
-      const auto bits = std::bit_cast<uint64_t>(got);
-      if (bits != want)
-        fail("%s(%016llx, %016llx, %016llx) with MXCSR %04x gave %016llx, expected %016llx",
-             r.max ? "bcxMAX3" : "bcxMIN3", static_cast<unsigned long long>(std::bit_cast<uint64_t>(r.a)),
-             static_cast<unsigned long long>(std::bit_cast<uint64_t>(r.b)),
-             static_cast<unsigned long long>(std::bit_cast<uint64_t>(r.c)), mxcsr,
-             static_cast<unsigned long long>(bits), static_cast<unsigned long long>(want));
-    }
+    runTables(lib.api, mxcsr == kDefaultMxcsr ? "double results" : "double results, FTZ and DAZ",
+              bcx::cases::kExtremesCases);
   }
   setProbeModes(kDefaultCw, kDefaultMxcsr);
   expectNoProbeFaults("bcxMIN3/bcxMAX3");
@@ -189,7 +161,7 @@ struct ThreadWork {
 DWORD WINAPI tablesThread(void* p) {
   auto* w = static_cast<ThreadWork*>(p);
   WaitForSingleObject(w->start, INFINITE);
-  for (int i = 0; i < w->passes; ++i) w->wrong += runTables(*w->api, "thread", true);
+  for (int i = 0; i < w->passes; ++i) w->wrong += runTables(*w->api, "thread", bcx::cases::kAllCases, true);
   return 0;
 }
 }  // namespace
