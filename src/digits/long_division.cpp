@@ -8,13 +8,15 @@
 #define BCX_DIVISION_SSE2 1
 #endif
 #if defined(BCX_DIVISION_SSE2) && defined(__x86_64__) && defined(__GNUC__)
-#include <cpuid.h>
 #include <immintrin.h>
 #define BCX_DIVISION_AVX2 1
-#if defined(_WIN32)
+#endif
+#if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
+#include <cpuid.h>
+#endif
+#if defined(BCX_DIVISION_AVX2) && defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#endif
 #endif
 
 #include "frame/text.h"
@@ -501,12 +503,12 @@ uint32_t divideFast(std::string_view dividend, uint32_t divisor, char* quotient,
   return divideShort(dividend, divisor, quotient);
 }
 
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
 
 // The processor has AVX2 (CPUID leaf 7) and the system saves the 256-bit
 // registers across switches (OSXSAVE, and XCR0 holding the SSE and AVX
 // state). Asks the processor each time and keeps nothing.
-[[maybe_unused]] inline bool avx2Usable() noexcept {
+inline bool avx2Usable() noexcept {
   unsigned a, b, c, d;
   if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
   unsigned lo, hi;
@@ -544,14 +546,14 @@ uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotie
 
 #elif defined(BCX_DIVISION_AVX2) && defined(_WIN32)
 
-constexpr DWORD kAvx2Feature = 40;  // PF_AVX2_INSTRUCTIONS_AVAILABLE
-
-// No indirect functions here: the system's record of the processor's
-// features answers without asking the processor (which is slow where a
-// hypervisor intercepts it), and only dividends long enough for the kernel
-// ask at all.
+// No indirect functions in a DLL, and it runs no start-up code, so libgcc's
+// processor table behind __builtin_cpu_supports would stay empty (and be
+// writable data of the DLL's own). The system reports the feature, OS support
+// for the wide registers included, without asking the processor (slow where
+// a hypervisor intercepts it); only dividends long enough for the kernel ask.
 uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
-  const bool wide = dividend.size() >= kReciprocalFrom && IsProcessorFeaturePresent(kAvx2Feature) != 0;
+  const bool wide =
+      dividend.size() >= kReciprocalFrom && IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
   return divideFast(dividend, divisor, quotient, wide);
 }
 
