@@ -99,8 +99,6 @@ inline int32_t supp5(const char* text) noexcept {
 }
 
 inline int32_t supp2(const char* text) noexcept {
-  uint32_t code;
-  if (digits::readCodeText(text, code)) return static_cast<int32_t>(code % 4);  // not negative
   return digits::readLongText(text) % 4;
 }
 
