@@ -11,6 +11,10 @@
 #include <immintrin.h>
 #define BCX_DIVISION_AVX2 1
 #endif
+#if defined(BCX_DIVISION_AVX2) && defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 #include "frame/text.h"
 
@@ -500,7 +504,13 @@ uint32_t divideFast(std::string_view dividend, uint32_t divisor, char* quotient,
 }  // namespace
 
 uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_DIVISION_AVX2) && defined(_WIN32)
+  // The DLL runs no start-up code, so libgcc's processor table behind
+  // __builtin_cpu_supports would stay empty (and be writable data of the
+  // DLL's own); the system reports the feature, OS support for the wide
+  // registers included.
+  return divideFast(dividend, divisor, quotient, IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0);
+#elif defined(BCX_DIVISION_AVX2)
   return divideFast(dividend, divisor, quotient, __builtin_cpu_supports("avx2"));
 #else
   return divideFast(dividend, divisor, quotient, false);
