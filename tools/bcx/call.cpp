@@ -28,23 +28,26 @@ constexpr std::size_t stackBytes() {
   return std::is_same_v<T, double> ? 8 : 4;
 }
 
-template <class F>
-struct Signature;
+template <class Args>
+struct Kinds;
 
-template <class R, class... A>
-struct Signature<R(BCX_CALL*)(A...) noexcept> {
+template <class... A>
+struct Kinds<std::tuple<A...>> {
   static constexpr ArgKind kArgs[] = {kindOf<A>()...};
   static constexpr std::size_t kBytes = (stackBytes<A>() + ...);
 };
 
+template <class F>
+using KindsOf = Kinds<typename invoke::Signature<F>::Args>;
+
 #define BCX_EXPORT(name, bytes)                                                   \
-  static_assert(Signature<decltype(&::name)>::kBytes == (bytes),                 \
+  static_assert(KindsOf<decltype(&::name)>::kBytes == (bytes),                 \
                 #name ": the export table's argument bytes differ from its type");
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 
 constexpr FunctionInfo kFunctions[] = {
-#define BCX_EXPORT(name, bytes) {#name, bytes, Signature<decltype(&::name)>::kArgs},
+#define BCX_EXPORT(name, bytes) {#name, bytes, KindsOf<decltype(&::name)>::kArgs},
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 };
