@@ -34,6 +34,7 @@ constexpr Symbology kSymbologies[] = {
     {"gs1", "GS1 element string", 0, true, nullptr, "(01)09501101530003", ""},
 };
 
+using bcx::eightDigitsAt;
 using bcx::isDigit;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -228,17 +229,9 @@ bool hasPrefix(const Symbology& sym, std::string_view digits) {
 }  // namespace
 
 bool allDigits(const char* text, std::size_t len) {
-  // Eight bytes at a time: a byte is '0'..'9' (0x30..0x39) exactly when its
-  // high nibble is 3 and adding 6 leaves it 3 (0x3a..0x3f carry into 4).
-  constexpr uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
-  constexpr uint64_t kThrees = 0x3333333333333333u;
-  constexpr uint64_t kSixes = 0x0606060606060606u;
   std::size_t i = 0;
-  for (; i + 8 <= len; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    if (((w & kHigh) | (((w + kSixes) & kHigh) >> 4)) != kThrees) return false;
-  }
+  for (; i + 8 <= len; i += 8)
+    if (!eightDigitsAt(text + i)) return false;
   bool all = true;
   for (; i < len; ++i) all &= isDigit(text[i]);
   return all;
