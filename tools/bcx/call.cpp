@@ -28,23 +28,26 @@ constexpr std::size_t stackBytes() {
   return std::is_same_v<T, double> ? 8 : 4;
 }
 
-template <class F>
-struct Signature;
+template <class Args>
+struct Kinds;
 
-template <class R, class... A>
-struct Signature<R(BCX_CALL*)(A...) noexcept> {
+template <class... A>
+struct Kinds<std::tuple<A...>> {
   static constexpr ArgKind kArgs[] = {kindOf<A>()...};
   static constexpr std::size_t kBytes = (stackBytes<A>() + ...);
 };
 
+template <class F>
+using KindsOf = Kinds<typename invoke::Signature<F>::Args>;
+
 #define BCX_EXPORT(name, bytes)                                                   \
-  static_assert(Signature<decltype(&::name)>::kBytes == (bytes),                 \
+  static_assert(KindsOf<decltype(&::name)>::kBytes == (bytes),                 \
                 #name ": the export table's argument bytes differ from its type");
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 
 constexpr FunctionInfo kFunctions[] = {
-#define BCX_EXPORT(name, bytes) {#name, bytes, Signature<decltype(&::name)>::kArgs},
+#define BCX_EXPORT(name, bytes) {#name, bytes, KindsOf<decltype(&::name)>::kArgs},
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 };
@@ -120,10 +123,12 @@ std::string callHelp() {
       "          buffers left out at the end); @same: the first TEXT's own storage\n"
       "          (in place); @null: a null pointer.\n"
       "  UINT32  decimal -2147483648..4294967295 (a negative number passes its bits).\n"
-      "  DOUBLE  decimal, inf, -inf, nan or -0.\n"
+      "  DOUBLE  decimal, inf, -inf or -0; nan, or nan(0xPAYLOAD) and snan(0xPAYLOAD)\n"
+      "          for a NaN's payload bits, each with - for the sign bit.\n"
       "The result: integers in decimal, texts as written, (null) for a null pointer,\n"
-      "doubles as nan, inf, -inf or -0 where they are; bcxDivStr prints QUOTIENT\n"
-      "REMAINDER. A call that writes outside its result adds !wrote-outside (exit 1).\n"
+      "doubles in the shortest text that gives back their bits (NaNs as above);\n"
+      "bcxDivStr prints QUOTIENT REMAINDER. A call that writes outside its result\n"
+      "adds !wrote-outside (exit 1).\n"
       "\n"
       "Functions:\n";
   for (const auto& f : kFunctions) h += "  " + usageOf(f) + "\n";
