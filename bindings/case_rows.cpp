@@ -5,6 +5,9 @@
 //
 // Lines are tab-separated:
 //   fn   NAME BYTES RESULT PARAM...   one per export, in the export table's order
+//   room NAME ARG FIXED LEAST         a buffer's room (frame/rooms.h): FIXED, or
+//                                     if 0 the first text's length + 1, at
+//                                     least LEAST; buffers not listed: length + 1
 //   row  FILE:LINE NAME ARG... EXPECT one per case row
 // Kinds (RESULT, PARAM): int32, uint32, double, text (const char*), buffer
 // (char*; as a result, the buffer's address or null).
@@ -23,6 +26,7 @@
 #include <type_traits>
 
 #include "cases/all.h"
+#include "frame/rooms.h"
 
 namespace {
 
@@ -117,6 +121,9 @@ int main() {
   }
 #include "frame/exports.inc"
 #undef BCX_EXPORT
+  for (const auto& r : bcx::kBufferRooms)
+    out += "room\t" + std::string(r.fn) + "\t" + std::to_string(r.arg) + "\t" + std::to_string(r.fixed) + "\t" +
+           std::to_string(r.least) + "\n";
   for (const auto& c : bcx::cases::kAllCases) {
     const Signature* s = find(c.fn);
     if (s == nullptr) bad(c, "not an exported function");

@@ -234,6 +234,8 @@ namespace Bcxlib
         public const int NumberRoom = 11;
         /// <summary>Room for bcxCodewordToBinary's eight bits.</summary>
         public const int CodewordRoom = 9;
+        /// <summary>The least room of bcxDivStr's quotient ("0" for an empty dividend).</summary>
+        public const int LeastQuotientRoom = 2;
 
         /// <summary>
         /// A string as a NUL-terminated text, one byte a character (null stays
@@ -324,7 +326,7 @@ namespace Bcxlib
         public static (string Quotient, string Remainder) DivStr(string dividend, string divisor)
         {
             byte[] a = Text(dividend), b = Text(divisor);
-            var quotient = new byte[Math.Max(a == null ? 0 : a.Length, 2)];
+            var quotient = new byte[Math.Max(a == null ? 0 : a.Length, LeastQuotientRoom)];
             var remainder = new byte[NumberRoom];
             string q = ReadResult(quotient, () => BcxNative.bcxDivStr(a, b, quotient, remainder));
             return q == null ? (null, null) : (q, FromBytes(remainder, 0, Array.IndexOf(remainder, (byte)0)));

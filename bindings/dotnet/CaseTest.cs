@@ -99,12 +99,30 @@ static class CaseTest
 
     // ---- rows through BcxNative, with canary-filled buffers, pinned
 
+    // (function, argument) -> (fixed room, or 0: the first text's length + 1, at least)
+    static readonly Dictionary<string, int[]> Rooms = new Dictionary<string, int[]>();
+
     static int Room(string fn, int index, byte[] firstText)
     {
-        if (fn == "bcxConvertNumberToString" || (fn == "bcxDivStr" && index == 3)) return 11;
-        if (fn == "bcxCodewordToBinary") return 9;
+        int[] r;
+        if (!Rooms.TryGetValue(fn + "/" + index, out r)) r = new[] { 0, 1 };
         int length = firstText == null ? 0 : firstText.Length;
-        return fn == "bcxDivStr" ? Math.Max(length + 1, 2) : length + 1;
+        return r[0] != 0 ? r[0] : Math.Max(length + 1, r[1]);
+    }
+
+    static void CheckRooms()
+    {
+        // The safe layer's fixed rooms, against the library's table.
+        var want = new[] {
+            ("bcxConvertNumberToString/1", Bcx.NumberRoom, 0), ("bcxDivStr/3", Bcx.NumberRoom, 0),
+            ("bcxCodewordToBinary/1", Bcx.CodewordRoom, 0), ("bcxDivStr/2", 0, Bcx.LeastQuotientRoom) };
+        foreach (var w in want)
+        {
+            int[] r;
+            if (!Rooms.TryGetValue(w.Item1, out r) || r[0] != w.Item2 || r[1] != w.Item3)
+                Fail("Bcx", "the room of " + w.Item1 + " is not the library's");
+        }
+        if (Rooms.Count != want.Length) Fail("Bcx", "the library has rooms the safe layer does not know");
     }
 
     class Buffers : IDisposable
@@ -254,11 +272,13 @@ static class CaseTest
         {
             var f = line.Split('\t');
             if (f[0] == "fn") exports.Add(new Export { Name = f[1], Bytes = int.Parse(f[2]), Result = f[3], Params = f.Skip(4).ToArray() });
+            else if (f[0] == "room") Rooms[f[1] + "/" + f[2]] = new[] { int.Parse(f[3]), int.Parse(f[4]) };
             else if (f[0] == "row") rows.Add(f.Skip(1).ToArray());
             else throw new FormatException(line);
         }
         if (exports.Count == 0 || rows.Count == 0) { Console.Error.WriteLine("no exports or no rows in " + argv[0]); return 2; }
         CheckDeclarations(exports);
+        CheckRooms();
 
         int native = 0, safe = 0;
         foreach (var row in rows)

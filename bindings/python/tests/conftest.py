@@ -3,7 +3,7 @@ writes (BCXLIB_CASES), and the library the build made."""
 import os
 import sys
 from dataclasses import dataclass
-from typing import List, Tuple
+from typing import Dict, List, Tuple
 
 import pytest
 
@@ -36,21 +36,23 @@ def _cases_path():
     return path
 
 
-def read_cases() -> Tuple[List[Export], List[Row]]:
-    exports, rows = [], []
+def read_cases() -> Tuple[List[Export], Dict[Tuple[str, int], Tuple[int, int]], List[Row]]:
+    exports, rooms, rows = [], {}, []
     with open(_cases_path(), encoding="ascii") as f:
         for line in f:
             kind, *fields = line.rstrip("\n").split("\t")
             if kind == "fn":
                 exports.append(Export(fields[0], int(fields[1]), fields[2], tuple(fields[3:])))
+            elif kind == "room":
+                rooms[(fields[0], int(fields[1]))] = (int(fields[2]), int(fields[3]))
             elif kind == "row":
                 rows.append(Row(fields[0], fields[1], tuple(fields[2:-1]), fields[-1]))
             else:
                 raise ValueError(f"unknown line in the case file: {line!r}")
-    return exports, rows
+    return exports, rooms, rows
 
 
-EXPORTS, ROWS = read_cases() if os.environ.get("BCXLIB_CASES") else ([], [])
+EXPORTS, ROOMS, ROWS = read_cases() if os.environ.get("BCXLIB_CASES") else ([], {}, [])
 
 
 @pytest.fixture(scope="session")

@@ -5,7 +5,7 @@ import struct
 import pytest
 
 from bcxlib import _library, raw
-from conftest import EXPORTS, ROWS
+from conftest import EXPORTS, ROOMS, ROWS
 
 CANARY = b"\x5a"  # what the C++ suites fill buffers with
 
@@ -18,7 +18,12 @@ def test_declarations_match_the_export_table():
     assert declared == [(e.name, e.bytes, e.result, e.params) for e in EXPORTS]
     for e in EXPORTS:
         assert callable(getattr(raw, e.name)), e.name
-    assert sorted(raw.__all__) == sorted(["ROOM", "buffer"] + [e.name for e in EXPORTS])
+    assert sorted(raw.__all__) == sorted(["ROOM", "ROOMS", "buffer", "room"] + [e.name for e in EXPORTS])
+
+
+def test_rooms_match_the_librarys_table():
+    assert ROOMS, "the case file lists no rooms"
+    assert raw.ROOMS == ROOMS
 
 
 def _text(field):
@@ -36,13 +41,10 @@ def _bits(value):
 
 
 def _room(fn, index, texts):
-    """The room the reference documents for buffer argument index of fn."""
-    if fn == "bcxConvertNumberToString" or (fn == "bcxDivStr" and index == 3):
-        return 11
-    if fn == "bcxCodewordToBinary":
-        return 9
-    length = 0 if texts[0] is None else len(texts[0])
-    return max(length + 1, 2) if fn == "bcxDivStr" else length + 1
+    """The room of buffer argument index of fn, from the library's table."""
+    fixed, least = ROOMS.get((fn, index), (0, 1))
+    length = 0 if not texts or texts[0] is None else len(texts[0])
+    return fixed or max(length + 1, least)
 
 
 class Buffers:

@@ -29,8 +29,21 @@ ROOM = _Room()
 Text = Union[bytes, "ctypes.Array[ctypes.c_char]", None]
 Buffer = Union["ctypes.Array[ctypes.c_char]", None, _Room]
 
-NUMBER_ROOM = 11  # bcxConvertNumberToString's text, and a remainder
-CODEWORD_ROOM = 9
+# The documented room of each output buffer that is not the first text's
+# length + 1: (function, argument index) -> (fixed room, or 0 for the
+# text's length + 1 with this least room).
+ROOMS = {
+    ("bcxConvertNumberToString", 1): (11, 0),  # 4294967295 and the NUL
+    ("bcxDivStr", 2): (0, 2),                  # "0" for an empty dividend
+    ("bcxDivStr", 3): (11, 0),
+    ("bcxCodewordToBinary", 1): (9, 0),        # eight bits and the NUL
+}
+
+
+def room(fn: str, arg: int, text: "Text" = None) -> int:
+    """The room output buffer arg of fn needs when its first text is text."""
+    fixed, least = ROOMS.get((fn, arg), (0, 1))
+    return fixed or max(_length(text) + 1, least)
 
 
 def buffer(init: bytes = b"", room: int = 0) -> "ctypes.Array[ctypes.c_char]":
@@ -83,10 +96,6 @@ def _read(result: Optional[int], buf: Optional["ctypes.Array[ctypes.c_char]"], n
     return data[:end]
 
 
-def _text_room(text: Text) -> int:
-    return _length(text) + 1
-
-
 # ---- digit sums and digit tests ---------------------------------------------
 
 
@@ -137,7 +146,7 @@ def bcxConvertNumberToString(number: int, out: Buffer = ROOM) -> Optional[bytes]
     out needs room for 11 bytes; None if out is None."""
     if not -(2**31) <= number < 2**32:
         raise OverflowError(f"bcxConvertNumberToString: {number} is not a 32-bit number")
-    buf = _buffer(out, NUMBER_ROOM, "bcxConvertNumberToString")
+    buf = _buffer(out, room("bcxConvertNumberToString", 1), "bcxConvertNumberToString")
     return _read(_fn("bcxConvertNumberToString")(number & 0xFFFFFFFF, buf), buf, "bcxConvertNumberToString")
 
 
@@ -150,8 +159,8 @@ def bcxDivStr(dividend: Text, divisor: Text, quotient: Buffer = ROOM,
     quotient buffer, or a non-empty dividend and a divisor of 0). quotient
     needs room for len(dividend) + 1 bytes, at least 2, and may be the
     dividend's own buffer; remainder needs 11."""
-    q = _buffer(quotient, max(_text_room(dividend), 2), "bcxDivStr")
-    r = _buffer(remainder, NUMBER_ROOM, "bcxDivStr")
+    q = _buffer(quotient, room("bcxDivStr", 2, dividend), "bcxDivStr")
+    r = _buffer(remainder, room("bcxDivStr", 3), "bcxDivStr")
     result = _fn("bcxDivStr")(_text(dividend), _text(divisor), q, r)
     text = _read(result, q, "bcxDivStr")
     if text is None:
@@ -206,7 +215,7 @@ def bcxGetSupp5CheckDigit(digits: Text) -> int:
 
 
 def _filter(name: str, text: Text, out: Buffer) -> Optional[bytes]:
-    buf = _buffer(out, _text_room(text), name)
+    buf = _buffer(out, room(name, 1, text), name)
     return _read(_fn(name)(_text(text), buf), buf, name)
 
 
@@ -262,7 +271,7 @@ def bcxCodewordToBinary(code: Text, out: Buffer = ROOM) -> Optional[bytes]:
     """The low 8 bits of the code the text reads as, as eight '0'/'1', bit 7 first.
 
     out needs room for 9 bytes; None for absent or empty code or absent out."""
-    buf = _buffer(out, CODEWORD_ROOM, "bcxCodewordToBinary")
+    buf = _buffer(out, room("bcxCodewordToBinary", 1), "bcxCodewordToBinary")
     return _read(_fn("bcxCodewordToBinary")(_text(code), buf), buf, "bcxCodewordToBinary")
 
 
@@ -286,4 +295,4 @@ def bcxMAX3(a: float, b: float, c: float) -> float:
     return float(_fn("bcxMAX3")(float(a), float(b), float(c)))
 
 
-__all__ = ["ROOM", "buffer"] + [name for name, _, _, _ in _library.SIGNATURES]
+__all__ = ["ROOM", "ROOMS", "buffer", "room"] + [name for name, _, _, _ in _library.SIGNATURES]
