@@ -263,7 +263,7 @@ void runParallel(const Job& job, Reader& reader, Emitter& emitter, unsigned jobs
 
   std::thread writer([&] {
     for (uint64_t seq = 0;; ++seq) {
-      const std::size_t i = seq % ringSize;
+      const auto i = static_cast<std::size_t>(seq % ringSize);
       std::unique_lock lock(m);
       done.wait(lock, [&] { return state[i] == State::kDone || (readerDone && seq == produced); });
       if (state[i] != State::kDone) return;
@@ -277,7 +277,7 @@ void runParallel(const Job& job, Reader& reader, Emitter& emitter, unsigned jobs
   });
 
   for (uint64_t seq = 0;; ++seq) {
-    const std::size_t i = seq % ringSize;
+    const auto i = static_cast<std::size_t>(seq % ringSize);
     {
       std::unique_lock lock(m);
       freed.wait(lock, [&] { return state[i] == State::kFree; });
@@ -385,7 +385,7 @@ void runFileParallel(const MappedBlocks& blocks, const Job& job, Emitter& emitte
       for (;;) {
         const uint64_t k = next.fetch_add(1);
         if (k >= total) return;
-        const std::size_t i = k % ringSize;
+        const auto i = static_cast<std::size_t>(k % ringSize);
         {
           std::unique_lock lock(m);
           freed.wait(lock, [&] { return freeFor[i] == k; });
@@ -408,7 +408,7 @@ void runFileParallel(const MappedBlocks& blocks, const Job& job, Emitter& emitte
   }
 
   for (uint64_t k = 0; k < total; ++k) {
-    const std::size_t i = k % ringSize;
+    const auto i = static_cast<std::size_t>(k % ringSize);
     {
       std::unique_lock lock(m);
       done.wait(lock, [&] { return ready[i] == k; });
