@@ -12,6 +12,9 @@
  * Absent-input values: -1 for the check-digit calculators (0 for SSCC),
  * 0 for sums, counts, offsets, numbers and truth values, and a null pointer
  * for functions that write text.
+ *
+ * Copyright (c) 2026 The bcxlib developers.
+ * SPDX-License-Identifier: MIT (the licence text is in the file LICENSE).
  */
 #ifndef BCXLIB_H
 #define BCXLIB_H
@@ -42,7 +45,13 @@
 #endif
 
 #ifdef __cplusplus
+/* The functions throw nothing: noexcept from C++11 on (MSVC states its
+ * language level in _MSVC_LANG), the empty exception specification before. */
+#if __cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L)
 #define BCX_NOEXCEPT noexcept
+#else
+#define BCX_NOEXCEPT throw()
+#endif
 extern "C" {
 #else
 #define BCX_NOEXCEPT

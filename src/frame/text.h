@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "frame/ascii_digits.h"
+
 namespace bcx {
 
 // A present text as a view; the caller has already tested for null.
@@ -21,7 +23,5 @@ inline int32_t signedCode(char c) noexcept { return static_cast<int32_t>(static_
 
 // Digit value: the signed code minus '0'; '0'..'9' give 0..9, nothing is rejected.
 inline int32_t digitValue(char c) noexcept { return signedCode(c) - 48; }
-
-inline bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 }  // namespace bcx

@@ -120,10 +120,12 @@ std::string callHelp() {
       "          buffers left out at the end); @same: the first TEXT's own storage\n"
       "          (in place); @null: a null pointer.\n"
       "  UINT32  decimal -2147483648..4294967295 (a negative number passes its bits).\n"
-      "  DOUBLE  decimal, inf, -inf, nan or -0.\n"
+      "  DOUBLE  decimal, inf, -inf or -0; nan, or nan(0xPAYLOAD) and snan(0xPAYLOAD)\n"
+      "          for a NaN's payload bits, each with - for the sign bit.\n"
       "The result: integers in decimal, texts as written, (null) for a null pointer,\n"
-      "doubles as nan, inf, -inf or -0 where they are; bcxDivStr prints QUOTIENT\n"
-      "REMAINDER. A call that writes outside its result adds !wrote-outside (exit 1).\n"
+      "doubles in the shortest text that gives back their bits (NaNs as above);\n"
+      "bcxDivStr prints QUOTIENT REMAINDER. A call that writes outside its result\n"
+      "adds !wrote-outside (exit 1).\n"
       "\n"
       "Functions:\n";
   for (const auto& f : kFunctions) h += "  " + usageOf(f) + "\n";

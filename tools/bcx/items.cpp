@@ -20,6 +20,7 @@ constexpr Symbology kSymbologies[] = {
     {"ean5", "5-digit add-on", 5, false, &::bcxGetSupp5CheckDigit, "24895"},
 };
 
+using bcx::eightDigitsAt;
 using bcx::isDigit;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -67,17 +68,9 @@ std::string quoted(std::string_view item) {
 }  // namespace
 
 bool allDigits(const char* text, std::size_t len) {
-  // Eight bytes at a time: a byte is '0'..'9' (0x30..0x39) exactly when its
-  // high nibble is 3 and adding 6 leaves it 3 (0x3a..0x3f carry into 4).
-  constexpr uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
-  constexpr uint64_t kThrees = 0x3333333333333333u;
-  constexpr uint64_t kSixes = 0x0606060606060606u;
   std::size_t i = 0;
-  for (; i + 8 <= len; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    if (((w & kHigh) | (((w + kSixes) & kHigh) >> 4)) != kThrees) return false;
-  }
+  for (; i + 8 <= len; i += 8)
+    if (!eightDigitsAt(text + i)) return false;
   bool all = true;
   for (; i < len; ++i) all &= isDigit(text[i]);
   return all;

@@ -12,13 +12,15 @@
 //
 // Results: integers in decimal; text results as written, or "(null)";
 // doubles in the shortest form that reads back to the same bits ("-0",
-// "inf", "nan"); bcxDivStr gives "QUOTIENT REMAINDER" (just the quotient
+// "inf", NaNs with sign and payload: see formatDouble), so that comparing
+// texts compares bits; bcxDivStr gives "QUOTIENT REMAINDER" (just the quotient
 // when no remainder buffer is given). Buffers are pre-filled with a canary;
 // if a call writes where it must not (anything when it answers null, or past
 // the result's NUL), " !wrote-outside" is appended to the result.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +112,25 @@ inline std::optional<int64_t> parseInteger(const char* s) {
   return v;
 }
 
+// NaNs are written with their sign and payload, so that equal texts mean
+// equal bits: "nan" is the default quiet NaN, "nan(0x1)" a quiet NaN with
+// payload 1 (the fraction bits below the quiet bit, as C's strtod reads it),
+// "snan(0x1)" a signalling NaN, and "-" before any of them sets the sign.
+inline constexpr uint64_t kQuietBit = uint64_t{1} << 51;
+inline constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+inline constexpr uint64_t kExponent = uint64_t{0x7FF} << 52;
+
+inline std::optional<uint64_t> parseNanPayload(std::string_view t) {
+  if (t.empty()) return 0;
+  if (t.size() < 5 || !t.starts_with("(0x") || !t.ends_with(")")) return std::nullopt;
+  uint64_t v = 0;
+  const char* first = t.data() + 3;
+  const char* last = t.data() + t.size() - 1;
+  auto [p, ec] = std::from_chars(first, last, v, 16);
+  if (ec != std::errc() || p != last || v > kFraction) return std::nullopt;
+  return v;
+}
+
 inline std::optional<double> parseDouble(const char* s) {
   if (s == nullptr) return std::nullopt;
   std::string_view t(s);
@@ -118,8 +139,11 @@ inline std::optional<double> parseDouble(const char* s) {
   double v = 0;
   if (body == "inf" || body == "infinity") {
     v = std::numeric_limits<double>::infinity();
-  } else if (body == "nan") {
-    v = std::numeric_limits<double>::quiet_NaN();
+  } else if (body.starts_with("nan") || body.starts_with("snan")) {
+    const bool quiet = body[0] == 'n';
+    const auto payload = parseNanPayload(body.substr(quiet ? 3 : 4));
+    if (!payload || (*payload & kQuietBit) != 0 || (!quiet && *payload == 0)) return std::nullopt;
+    v = std::bit_cast<double>(kExponent | (quiet ? kQuietBit : 0) | *payload);
   } else {
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
     if (ec != std::errc() || p != body.data() + body.size()) return std::nullopt;
@@ -128,7 +152,20 @@ inline std::optional<double> parseDouble(const char* s) {
 }
 
 inline std::string formatDouble(double v) {
-  if (v != v) return std::signbit(v) ? "-nan" : "nan";
+  if (v != v) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    const bool quiet = (bits & kQuietBit) != 0;
+    const uint64_t payload = bits & kFraction & ~kQuietBit;
+    std::string out = std::signbit(v) ? "-" : "";
+    out += quiet ? "nan" : "snan";
+    if (payload != 0 || !quiet) {
+      char hex[24];
+      auto [p, ec] = std::to_chars(hex, hex + sizeof hex, payload, 16);
+      (void)ec;
+      out += "(0x" + std::string(hex, p) + ")";
+    }
+    return out;
+  }
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
   (void)ec;
