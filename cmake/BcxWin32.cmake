@@ -2,12 +2,21 @@
 # when the target is Windows: bcxlib.dll for 32-bit (x86) and for 64-bit
 # (x64) hosts, from the same sources.
 #
-# bcxlib.dll (no "lib" prefix) comes with its import library libbcxlib.dll.a
-# and, beside both, bcxlib.def for hosts that make their own import library.
-# The import library is made from bcxlib.def by dlltool, as a host would make
-# it: the one the linker writes beside the DLL names each function after its
-# export name, so that a C caller's reference to bcxGetEvenSum@4 would not
-# find it.
+# bcxlib.dll (no "lib" prefix) comes with two import libraries and, beside
+# them, bcxlib.def for hosts that make their own import library:
+#   libbcxlib.dll.a  for GNU linkers, made from bcxlib.def by dlltool, as a
+#                    host would make it: the one the linker writes beside the
+#                    DLL names each function after its export name, so that
+#                    a C caller's reference to bcxGetEvenSum@4 would not find
+#                    it;
+#   bcxlib.lib       for Microsoft's linker and lld-link, made by lld-link
+#                    from the definition in Microsoft's form
+#                    (bcx_write_import_definition; on x86 also shipped, as
+#                    bcxlib-msvc.def). Its members are short import
+#                    descriptions, which a /SAFESEH link accepts (dlltool's
+#                    objects carry no SafeSEH marking, so such a link refuses
+#                    them), and on x86 each binds the caller's
+#                    _bcxGetEvenSum@4 to the export of that very name.
 #
 # Exports: the module-definition file alone decides them. On x86 it lists
 # each function under its stdcall-decorated name only; on x64, which has one
@@ -73,4 +82,27 @@ function(bcx_win32_library objects dll)
             -l $<TARGET_LINKER_FILE:${dll}>
     COMMENT "Making the import library from bcxlib.def"
     VERBATIM)
+
+  find_program(BCX_LLD_LINK NAMES lld-link lld-link-14)
+  if(NOT BCX_LLD_LINK)
+    message(WARNING "lld-link not found: no bcxlib.lib for Microsoft's linker (.ci/install-deps installs lld)")
+    return()
+  endif()
+  if(bits EQUAL 32)
+    set(msvc_def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib-msvc.def")
+    bcx_write_import_definition("${msvc_def}" ${bits})
+    set(machine x86)
+  else()
+    set(msvc_def "${def}")
+    set(machine x64)
+  endif()
+  set(lib "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.lib")
+  # With a definition and no objects, lld-link writes the import library alone.
+  add_custom_command(TARGET ${dll} POST_BUILD
+    COMMAND ${BCX_LLD_LINK} /nologo "/def:${msvc_def}" /machine:${machine} "/out:bcxlib-implib-only.dll"
+            "/implib:${lib}"
+    COMMENT "Making bcxlib.lib for Microsoft's linker"
+    VERBATIM)
+  set_property(TARGET ${dll} PROPERTY BCX_MSVC_IMPORT_LIBRARY "${lib}")
+  set_property(TARGET ${dll} PROPERTY BCX_MSVC_DEFINITION "${msvc_def}")
 endfunction()
