@@ -17,6 +17,7 @@
 
 #include "bcxlib.h"
 #include "digits/long_division.h"
+#include "frame/rooms.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
     const std::string divisorText = std::to_string(d);
 
     std::string quotient(dividend.size() + 2, 'Z');
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
 
     mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
@@ -174,7 +175,7 @@ TEST(LongDivision, ReadsNothingPastTheDividend) {
     const std::string digits = randomDigits(rng, len);
     char* const dividend = base + page - len - 1;
     std::memcpy(dividend, digits.c_str(), len + 1);
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend, "900", quotient.data(), remainder), quotient.data());
     std::string plain(len + 2, '\0');
     bcx::digits::divideDecimalPlain(digits, 900, plain.data());
