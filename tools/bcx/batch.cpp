@@ -499,7 +499,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     for (;;) {
       std::unique_lock lock(m);
       const uint64_t k = next++;
-      const std::size_t i = k % ringSize;
+      const auto i = static_cast<std::size_t>(k % ringSize);
       freed.wait(lock, [&] { return freeFor[i] == k || stop; });
       if (stop || k >= total) return;
       Block& b = ring[i];
@@ -539,7 +539,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
 
   uint64_t base = 0;
   for (uint64_t k = 0;; ++k) {
-    const std::size_t i = k % ringSize;
+    const auto i = static_cast<std::size_t>(k % ringSize);
     std::unique_lock lock(m);
     done.wait(lock, [&] { return ready[i] == k || k >= total; });
     if (ready[i] != k) break;
