@@ -21,6 +21,7 @@
 #include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/long_division.h"
+#include "frame/rooms.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
     const std::string divisorText = std::to_string(d);
 
     std::string quotient(dividend.size() + 2, 'Z');
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
 
 #if defined(BCX_NO_GMP)
@@ -217,7 +218,7 @@ TEST(LongDivision, ReadsNothingPastTheDividend) {
     const std::string digits = randomDigits(rng, len);
     char* const dividend = base + page - len - 1;
     std::memcpy(dividend, digits.c_str(), len + 1);
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend, "900", quotient.data(), remainder), quotient.data());
     std::string plain(len + 2, '\0');
     bcx::digits::divideDecimalPlain(digits, 900, plain.data());
