@@ -60,7 +60,9 @@ def _length(text: Text) -> int:
         return 0
     if isinstance(text, bytes):
         return len(text.split(b"\0", 1)[0])
-    if isinstance(text, ctypes.Array):
+    if isinstance(text, ctypes.Array) and text._type_ is ctypes.c_char:
+        if b"\0" not in text.raw:  # the library would read on past its end
+            raise ValueError("a text buffer must hold a NUL")
         return len(text.value)
     raise TypeError(f"a text is bytes, a ctypes character array or None, not {type(text).__name__}")
 
