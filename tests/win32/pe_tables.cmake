@@ -7,7 +7,8 @@
 #             in statically);
 #   entry     the loader calls the library's DllMain itself, and no C runtime
 #             start-up code;
-#   sections  nothing writable but the import table, and no TLS or
+#   sections  nothing writable but the import table (and the resource
+#             section, which GNU ld marks so), and no TLS or
 #             constructor tables: the library has no global state to set up;
 #   SEH       x86: the image is not marked as using no structured exception
 #             handlers (the fault guard registers one), and its load
@@ -130,7 +131,9 @@ foreach(line IN LISTS section_lines)
       fail("section ${name}: the library has nothing to set up at load time")
     endif()
   elseif(name AND line MATCHES "^ +[A-Z]")
-    if(NOT line MATCHES "READONLY" AND NOT name STREQUAL ".idata")
+    # The loader fills the import table; GNU ld marks the resource section
+    # writable, though nothing writes it.
+    if(NOT line MATCHES "READONLY" AND NOT name MATCHES "^\\.(idata|rsrc)$")
       fail("section ${name} is writable: the library has no writable global data")
     endif()
     set(name "")
