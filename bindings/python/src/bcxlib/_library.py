@@ -115,7 +115,10 @@ class Library:
         self.functions: Dict[str, Callable[..., Any]] = {}
         for name, size, result, params in SIGNATURES:
             symbol = f"_{name}@{size}" if _WIN32_STDCALL else name
-            fn = getattr(self._dll, symbol)
+            try:
+                fn = getattr(self._dll, symbol)
+            except AttributeError:
+                raise LibraryNotFound(f"{path!r} ({how}) is not bcxlib: it has no {symbol}") from None
             fn.argtypes = [_CTYPES[p] for p in params]
             fn.restype = _CTYPES[result]
             self.functions[name] = fn
