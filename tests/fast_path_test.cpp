@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/number_reader.h"
 #include "support/general_reader.h"
@@ -49,19 +50,19 @@ TEST(NumberReaderFastPath, AgreesAroundTheShortFormLimits) {
     std::string text;
     if (rng() % 4 == 0) text += rng() % 2 ? " " : "\t\n";
     if (rng() % 3 == 0) text += rng() % 2 ? "-" : "+";
-    if (rng() % 4 == 0) text += std::string(rng() % 25, '0');
-    text += digitsOf(rng, iter % 2 ? rng() % 12 : rng() % 22);
+    if (rng() % 4 == 0) text += std::string(bcx::testing::randomBelow(rng, 25), '0');
+    text += digitsOf(rng, bcx::testing::randomBelow(rng, iter % 2 ? 12 : 22));
     if (rng() % 2) {
       text += ".";
-      if (rng() % 4 == 0) text += std::string(rng() % 10, '0');
-      text += digitsOf(rng, iter % 2 ? rng() % 9 : rng() % 22);
+      if (rng() % 4 == 0) text += std::string(bcx::testing::randomBelow(rng, 10), '0');
+      text += digitsOf(rng, bcx::testing::randomBelow(rng, iter % 2 ? 9 : 22));
     }
     if (rng() % 2) {
       text += letters[rng() % 4];
       if (rng() % 2) text += rng() % 2 ? "-" : "+";
       const int exponent = static_cast<int>(rng() % 25);
       std::string e = std::to_string(exponent);
-      const std::size_t width = rng() % 6;
+      const std::size_t width = bcx::testing::randomBelow(rng, 6);
       if (e.size() < width) e.insert(0, width - e.size(), '0');
       text += e;
     }
@@ -96,7 +97,7 @@ TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   for (int iter = 0; iter < 40000; ++iter) {
     std::string text;
     for (std::size_t n = rng() % 16; n > 0; --n) {
-      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255) : alphabet[rng() % alphabet.size()];
+      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255) : alphabet[bcx::testing::randomBelow(rng, alphabet.size())];
     }
     expectReaderAgrees(text);
   }
@@ -133,7 +134,7 @@ const Calculator kCalculators[] = {
 TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
   std::mt19937_64 rng(10);
   for (int iter = 0; iter < 30000; ++iter) {
-    const std::size_t len = 1 + (iter % 4 == 0 ? rng() % 200 : rng() % 20);
+    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
     std::string text(len, '0');
     const bool anyBytes = iter % 2 == 0;
     for (auto& c : text) c = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
