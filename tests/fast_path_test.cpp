@@ -13,7 +13,6 @@
 #include "digits/number_reader.h"
 #include "support/general_reader.h"
 #include "support/check_rules.h"
-#include "support/exact_number.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
 
 // Each calculator's rule, written out independently of the library's sums
 // and fitting (tests/support/check_rules.h); the 2-digit add-on's number is
-// the exact reader's.
+// the reader's general method's (held to the exact reference elsewhere).
 int32_t ruleFor(const std::string& name, const std::string& text) {
   using namespace bcx::testing;
   if (name == "EAN-8") return ean8Rule(text);
@@ -115,7 +114,7 @@ int32_t ruleFor(const std::string& name, const std::string& text) {
   if (name == "Std2of5") return std2of5Rule(text);
   if (name == "Postnet") return postnetRule(text);
   if (name == "Supp5") return supp5Rule(text);
-  return exactReadLong(text) % 4;  // Supp2
+  return bcx::digits::readLongPlain(text) % 4;  // Supp2
 }
 
 struct Calculator {
