@@ -3,8 +3,9 @@
 #     GNUInstallDirs, the CMake package (find_package(bcxlib CONFIG) gives
 #     bcxlib::bcxlib and bcxlib::bcxlib-static) and bcxlib.pc for pkg-config;
 #     the bcx command where it is built;
-#   - on Windows: bcxlib.dll, its import library, the module-definition file
-#     and the header;
+#   - on Windows: bcxlib.dll, its import libraries (libbcxlib.dll.a for GNU
+#     linkers, bcxlib.lib for Microsoft's), the module-definition files and
+#     the header;
 #   - CPack: a .deb on Linux, a .zip of the Windows build.
 # Components: Runtime (what a host loads), Development (what a build links
 # and includes), Tools (the bcx command).
@@ -23,6 +24,21 @@ if(WIN32)
   list(FILTER _sources INCLUDE REGEX "\\.def$")
   if(_sources)
     install(FILES ${_sources} DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+  endif()
+  # For Windows developers: the licence, a short read-me and the API
+  # reference.
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . COMPONENT Development)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/README-Windows.txt" DESTINATION . COMPONENT Development)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/api.md" DESTINATION docs COMPONENT Development)
+  # bcxlib.lib for Microsoft's linker, and on x86 the definition it is made
+  # from (cmake/BcxWin32.cmake).
+  get_target_property(_msvc_lib bcxlib BCX_MSVC_IMPORT_LIBRARY)
+  get_target_property(_msvc_def bcxlib BCX_MSVC_DEFINITION)
+  if(_msvc_lib)
+    install(FILES "${_msvc_lib}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+    if(NOT _msvc_def IN_LIST _sources)
+      install(FILES "${_msvc_def}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+    endif()
   endif()
 else()
   set(BCX_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/bcxlib")

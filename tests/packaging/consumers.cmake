@@ -38,6 +38,9 @@ foreach(part MAJOR MINOR PATCH)
 endforeach()
 set(VERSION "${MAJOR}.${MINOR}.${PATCH}")
 set(consumer_src "${SOURCE_DIR}/tests/packaging/consumer")
+# The consumer takes every export's address; the names come from the list
+# (the consumer's CMake project finds it by itself).
+set(export_list "${SOURCE_DIR}/src/frame/exports.inc")
 
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${PREFIX}")
@@ -138,13 +141,13 @@ elseif(STEP STREQUAL "pkg_config")
   run("${PKG_CONFIG}" --cflags --libs bcxlib)
   separate_arguments(flags UNIX_COMMAND "${run_output}")
   run("${C_COMPILER}" -std=c99 -Wall -Wextra -pedantic -Werror "-DBCX_EXPECT_VERSION=\"${pc_version}\""
-      "${consumer_src}/consumer.c" ${flags} "-Wl,-rpath,${pc_libdir}" -o "${dir}/consumer_shared")
+      "-DBCX_EXPORT_LIST=\"${export_list}\"" "${consumer_src}/consumer.c" ${flags} "-Wl,-rpath,${pc_libdir}" -o "${dir}/consumer_shared")
   expect_ok("${dir}/consumer_shared")
   # Static: cc -static consumer.c $(pkg-config --static --cflags --libs bcxlib)
   run("${PKG_CONFIG}" --static --cflags --libs bcxlib)
   separate_arguments(flags UNIX_COMMAND "${run_output}")
   run("${C_COMPILER}" -std=c99 -static "-DBCX_EXPECT_VERSION=\"${pc_version}\""
-      "${consumer_src}/consumer.c" ${flags} -o "${dir}/consumer_static")
+      "-DBCX_EXPORT_LIST=\"${export_list}\"" "${consumer_src}/consumer.c" ${flags} -o "${dir}/consumer_static")
   expect_ok("${dir}/consumer_static")
 
 elseif(STEP STREQUAL "subdirectory")

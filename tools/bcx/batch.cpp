@@ -527,7 +527,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     for (;;) {
       std::unique_lock lock(m);
       const uint64_t k = next++;
-      const std::size_t i = k % ringSize;
+      const auto i = static_cast<std::size_t>(k % ringSize);
       freed.wait(lock, [&] { return freeFor[i] == k || stop; });
       if (stop || k >= total) return;
       Block& b = ring[i];
@@ -577,7 +577,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   }
 
   for (uint64_t k = 0;; ++k) {
-    const std::size_t i = k % ringSize;
+    const auto i = static_cast<std::size_t>(k % ringSize);
     std::unique_lock lock(m);
     writerAt = k;
     lock.unlock();
