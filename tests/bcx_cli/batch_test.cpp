@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
@@ -142,7 +143,7 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
       const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
       const Printed wantSmall = reference(job, small), wantLarge = reference(job, large);
       ASSERT_FALSE(wantLarge.err.empty());
-      for (std::size_t block : {1, 2, 5, 13, 64, 4096, 1 << 20}) {
+      for (std::size_t block : std::initializer_list<std::size_t>{1, 2, 5, 13, 64, 4096, 1 << 20}) {
         const bool tiny = block < 4096;
         const std::string& input = tiny ? small : large;
         const Printed& want = tiny ? wantSmall : wantLarge;
@@ -180,7 +181,7 @@ TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
 // The eight-byte digit test agrees with the library's isDigit for every byte
 // value in every position of a word and in the tail.
 TEST(BcxItems, AllDigitsMatchesIsDigitOnEveryByte) {
-  for (std::size_t len : {1, 7, 8, 9, 13, 16, 17}) {
+  for (std::size_t len : std::initializer_list<std::size_t>{1, 7, 8, 9, 13, 16, 17}) {
     for (std::size_t at = 0; at < len; ++at) {
       for (int c = 0; c < 256; ++c) {
         std::string s(len, '5');
