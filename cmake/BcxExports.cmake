@@ -2,8 +2,9 @@
 # exported functions and their argument bytes). Sets:
 #   BCX_EXPORT_NAMES   the function names, in table order
 #   BCX_EXPORT_BYTES   the matching argument byte counts
-# and provides bcx_write_version_script(path) for ELF builds and
-# bcx_write_module_definition(path) for 32-bit Windows.
+# and provides bcx_write_version_script(path) for ELF builds, and
+# bcx_write_module_definition(path bits) and
+# bcx_write_import_definition(path bits) for Windows.
 set(BCX_EXPORTS_FILE "${CMAKE_CURRENT_LIST_DIR}/../src/frame/exports.inc")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BCX_EXPORTS_FILE}")
 
@@ -28,12 +29,35 @@ function(bcx_write_version_script path)
   file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
 endfunction()
 
-# A module-definition file for 32-bit Windows: each function exported under
-# its stdcall-decorated name only ("_NAME@BYTES = NAME@BYTES"), nothing else.
-function(bcx_write_module_definition path)
+# A module-definition file for Windows, nothing but the listed functions:
+# on 32-bit Windows each under its stdcall-decorated name only
+# ("_NAME@BYTES = NAME@BYTES"), on 64-bit Windows (one calling convention, no
+# decoration) under its plain name.
+function(bcx_write_module_definition path bits)
   set(_body "LIBRARY bcxlib\nEXPORTS\n")
   foreach(_name _bytes IN ZIP_LISTS BCX_EXPORT_NAMES BCX_EXPORT_BYTES)
-    string(APPEND _body "    _${_name}@${_bytes} = ${_name}@${_bytes}\n")
+    if(bits EQUAL 32)
+      string(APPEND _body "    _${_name}@${_bytes} = ${_name}@${_bytes}\n")
+    else()
+      string(APPEND _body "    ${_name}\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
+endfunction()
+
+# A module-definition file for Microsoft's way of making an import library
+# (lib /def, lld-link /def): each function under the symbol a caller's object
+# references, which on 32-bit Windows is also its export name
+# ("_NAME@BYTES", no "=": Microsoft's tools read "A = B" as export A of the
+# symbol B); on 64-bit Windows the plain name, as in the linker's file.
+function(bcx_write_import_definition path bits)
+  set(_body "LIBRARY bcxlib\nEXPORTS\n")
+  foreach(_name _bytes IN ZIP_LISTS BCX_EXPORT_NAMES BCX_EXPORT_BYTES)
+    if(bits EQUAL 32)
+      string(APPEND _body "    _${_name}@${_bytes}\n")
+    else()
+      string(APPEND _body "    ${_name}\n")
+    endif()
   endforeach()
   file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
 endfunction()

@@ -4,8 +4,9 @@
 #     package (cmake/bcxlibConfig.cmake.in), bcxlib.pc and bcxlib-static.pc
 #     for pkg-config, the bcx command and its man page where they are built;
 #     the licence in the documentation directory;
-#   - on Windows: bcxlib.dll, its import library, the module-definition file
-#     and the header;
+#   - on Windows: bcxlib.dll, its import libraries (libbcxlib.dll.a for GNU
+#     linkers, bcxlib.lib for Microsoft's), the module-definition files and
+#     the header;
 #   - CPack (top-level builds only): a .zip of the Windows build, a .tar.gz
 #     of the Linux one. The Debian packages are built from debian/.
 # Components: Runtime (what a host loads), Development (what a build links
@@ -25,6 +26,16 @@ if(WIN32)
   list(FILTER _sources INCLUDE REGEX "\\.def$")
   if(_sources)
     install(FILES ${_sources} DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+  endif()
+  # bcxlib.lib for Microsoft's linker, and on x86 the definition it is made
+  # from (cmake/BcxWin32.cmake).
+  get_target_property(_msvc_lib bcxlib BCX_MSVC_IMPORT_LIBRARY)
+  get_target_property(_msvc_def bcxlib BCX_MSVC_DEFINITION)
+  if(_msvc_lib)
+    install(FILES "${_msvc_lib}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+    if(NOT _msvc_def IN_LIST _sources)
+      install(FILES "${_msvc_def}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
+    endif()
   endif()
 else()
   set(BCX_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/bcxlib")
@@ -115,7 +126,11 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME "bcxlib-${PROJECT_VERSION}-win32")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME "bcxlib-${PROJECT_VERSION}-win64")
+  else()
+    set(CPACK_PACKAGE_FILE_NAME "bcxlib-${PROJECT_VERSION}-win32")
+  endif()
 else()
   # The Debian packages come from debian/ (dpkg-buildpackage); CPack makes
   # a plain archive of the installed tree.

@@ -1,33 +1,57 @@
-# The 32-bit Windows build of the library (MinGW-w64), used by
-# src/CMakeLists.txt when the target is 32-bit Windows.
+# The Windows builds of the library (MinGW-w64), used by src/CMakeLists.txt
+# when the target is Windows: bcxlib.dll for 32-bit (x86) and for 64-bit
+# (x64) hosts, from the same sources.
 #
-# bcxlib.dll (no "lib" prefix) comes with its import library libbcxlib.dll.a
-# and, beside both, bcxlib.def for hosts that make their own import library.
-# The import library is made from bcxlib.def by dlltool, as a host would make
-# it: the one the linker writes beside the DLL names each function after its
-# export name, so that a C caller's reference to bcxGetEvenSum@4 would not
-# find it.
+# bcxlib.dll (no "lib" prefix) comes with two import libraries and, beside
+# them, bcxlib.def for hosts that make their own import library:
+#   libbcxlib.dll.a  for GNU linkers, made from bcxlib.def by dlltool, as a
+#                    host would make it: the one the linker writes beside the
+#                    DLL names each function after its export name, so that
+#                    a C caller's reference to bcxGetEvenSum@4 would not find
+#                    it;
+#   bcxlib.lib       for Microsoft's linker and lld-link, made by lld-link
+#                    from the definition in Microsoft's form
+#                    (bcx_write_import_definition; on x86 also shipped, as
+#                    bcxlib-msvc.def). Its members are short import
+#                    descriptions, which a /SAFESEH link accepts (dlltool's
+#                    objects carry no SafeSEH marking, so such a link refuses
+#                    them), and on x86 each binds the caller's
+#                    _bcxGetEvenSum@4 to the export of that very name.
 #
-# Exports: the module-definition file alone decides them, and it lists each
-# function under its stdcall-decorated name only. Nothing is marked
-# dllexport and the linker gets none of --kill-at, --add-stdcall-alias or
-# --export-all-symbols: each of those adds names that do not belong.
+# Exports: the module-definition file alone decides them. On x86 it lists
+# each function under its stdcall-decorated name only; on x64, which has one
+# calling convention and no decoration, under its plain name. Nothing is
+# marked dllexport and the linker gets none of --kill-at,
+# --add-stdcall-alias or --export-all-symbols: each of those adds names that
+# do not belong.
 #
 # Start-up: the entry point is the library's own DllMain, linked without the
 # C runtime's start-up code, so loading the DLL runs nothing but that
 # function. libgcc and libstdc++ are linked statically (what little of them
 # the code uses), so the DLL imports from Windows' own DLLs only.
 #
-# Code generation: floating-point work in SSE2, the x87 unit only handing a
-# double result back as the calling convention requires, so a host that has
-# set the x87 control word to another precision or rounding cannot change a
-# result; the stack is realigned where the code needs more than the 4 bytes
-# that Windows callers guarantee. The objects have no exception tables
-# (src/CMakeLists.txt), so no unwinder or C++ runtime start-up gets linked in
-# either.
+# Code generation (x86): floating-point work in SSE2, the x87 unit only
+# handing a double result back as the calling convention requires, so a host
+# that has set the x87 control word to another precision or rounding cannot
+# change a result; the stack is realigned where the code needs more than the
+# 4 bytes that Windows callers guarantee. x64 does all of that by its calling
+# convention. The objects have no C++ exception tables (src/CMakeLists.txt),
+# so no unwinder or C++ runtime start-up gets linked in either; x64 keeps its
+# unwind tables, which the fault guard's handler needs to be found.
+#
+# Hardening: the image may be loaded at any address (DYNAMICBASE, and on x64
+# HIGH_ENTROPY_VA for a 64-bit address space) and its data is not
+# executable (NX_COMPAT).
 
 function(bcx_win32_library objects dll)
-  target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(bits 32)
+    set(entry _DllMain@12)
+    target_compile_options(${objects} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
+  else()
+    set(bits 64)
+    set(entry DllMain)
+  endif()
 
   # The entry point belongs to the DLL alone, not to the static library that
   # hosts link into modules of their own.
@@ -35,7 +59,7 @@ function(bcx_win32_library objects dll)
   bcx_warnings(${dll})
 
   set(def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.def")
-  bcx_write_module_definition("${def}")
+  bcx_write_module_definition("${def}" ${bits})
   target_sources(${dll} PRIVATE "${def}")
   set_target_properties(${dll} PROPERTIES
     PREFIX ""
@@ -43,13 +67,42 @@ function(bcx_win32_library objects dll)
     IMPORT_SUFFIX ".dll.a")
   target_link_options(${dll} PRIVATE
     -static -nostartfiles
-    "LINKER:--entry=_DllMain@12"
-    "LINKER:--disable-stdcall-fixup"
+    "LINKER:--entry=${entry}"
     "LINKER:--disable-auto-import"
-    "LINKER:--disable-runtime-pseudo-reloc")
+    "LINKER:--disable-runtime-pseudo-reloc"
+    "LINKER:--dynamicbase"
+    "LINKER:--nxcompat")
+  if(bits EQUAL 32)
+    target_link_options(${dll} PRIVATE "LINKER:--disable-stdcall-fixup")
+  else()
+    target_link_options(${dll} PRIVATE "LINKER:--high-entropy-va")
+  endif()
   add_custom_command(TARGET ${dll} POST_BUILD
     COMMAND ${CMAKE_DLLTOOL} --no-leading-underscore -d "${def}" -D $<TARGET_FILE_NAME:${dll}>
             -l $<TARGET_LINKER_FILE:${dll}>
     COMMENT "Making the import library from bcxlib.def"
     VERBATIM)
+
+  find_program(BCX_LLD_LINK NAMES lld-link lld-link-14)
+  if(NOT BCX_LLD_LINK)
+    message(WARNING "lld-link not found: no bcxlib.lib for Microsoft's linker (.ci/install-deps installs lld)")
+    return()
+  endif()
+  if(bits EQUAL 32)
+    set(msvc_def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib-msvc.def")
+    bcx_write_import_definition("${msvc_def}" ${bits})
+    set(machine x86)
+  else()
+    set(msvc_def "${def}")
+    set(machine x64)
+  endif()
+  set(lib "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.lib")
+  # With a definition and no objects, lld-link writes the import library alone.
+  add_custom_command(TARGET ${dll} POST_BUILD
+    COMMAND ${BCX_LLD_LINK} /nologo "/def:${msvc_def}" /machine:${machine} "/out:bcxlib-implib-only.dll"
+            "/implib:${lib}"
+    COMMENT "Making bcxlib.lib for Microsoft's linker"
+    VERBATIM)
+  set_property(TARGET ${dll} PROPERTY BCX_MSVC_IMPORT_LIBRARY "${lib}")
+  set_property(TARGET ${dll} PROPERTY BCX_MSVC_DEFINITION "${msvc_def}")
 endfunction()

@@ -1,6 +1,8 @@
 // Digit sums and digit tests against plain loops over the text, through the
 // exported functions (the text up to its first NUL) and through the core
-// sums on a bounded view of every byte.
+// sums on the same text, NUL-terminated and bounded.
+#include <algorithm>
+
 #include "bcxlib.h"
 #include "digits/digit_sums.h"
 #include "fuzz_common.h"
@@ -63,15 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                shown(text) + " textSums to " + std::to_string(limit));
   }
 
-  // The core on every byte, NULs included (each counts -48).
-  const HeapBytes bounded = HeapBytes::bytes(all);
-  const Sums b = plainSums(all);
-  const auto pair = bcx::digits::evenOddSums(bounded.view());
-  FUZZ_CHECK(pair.even == b.even && pair.odd == b.odd, shown(all));
-  FUZZ_CHECK(bcx::digits::evenSum(bounded.view()) == b.even, shown(all));
-  FUZZ_CHECK(bcx::digits::oddSum(bounded.view()) == b.odd, shown(all));
-  FUZZ_CHECK(bcx::digits::totalSum(bounded.view()) == b.total, shown(all));
-  FUZZ_CHECK(bcx::digits::allDigits(bounded.view()) == (!all.empty() && allAsciiDigits(all)), shown(all));
-  FUZZ_CHECK(bcx::digits::leadingDigitCount(bounded.view()) == plainLeadingDigits(all), shown(all));
+  // The core on a bounded text, no NUL after it: the same sums, length and
+  // digit tests, reading nothing past the bound.
+  const HeapBytes bounded = HeapBytes::bytes(text);
+  const bcx::digits::Bounded end{bounded.data() + bounded.size()};
+  const auto core = bcx::digits::textSums(bounded.data(), end);
+  FUZZ_CHECK(core.even == s.even && core.odd == s.odd && core.length == text.size(), shown(text) + " bounded");
+  FUZZ_CHECK(core.total() == s.total, shown(text) + " bounded total");
+  const std::size_t limit = size % 24;
+  const auto coreCut = bcx::digits::textSums(bounded.data(), end, limit);
+  const Sums h = plainSums(text.substr(0, limit));
+  FUZZ_CHECK(coreCut.even == h.even && coreCut.odd == h.odd && coreCut.length == std::min(limit, text.size()),
+             shown(text) + " bounded to " + std::to_string(limit));
+  FUZZ_CHECK(bcx::digits::allDigits(bounded.data(), end) == (!text.empty() && allAsciiDigits(text)), shown(text));
+  FUZZ_CHECK(bcx::digits::leadingDigitCount(bounded.data(), end) == static_cast<std::size_t>(plainLeadingDigits(text)),
+             shown(text));
   return 0;
 }

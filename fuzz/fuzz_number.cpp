@@ -10,6 +10,7 @@
 
 #include "bcxlib.h"
 #include "digits/number_reader.h"
+#include "support/general_reader.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 

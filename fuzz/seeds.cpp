@@ -1,62 +1,39 @@
 // Writes each fuzzer's seed corpus from the shared case tables and from
-// seed_rows.inc: every row
-// becomes one input in the format of the fuzzer of its function's family
-// (see the fuzzers' header comments). Usage: bcx_fuzz_seeds OUTDIR
-// Fails if an exported function has no family, so a new export cannot go
-// without seeds.
+// seed_rows.inc. Every row becomes one input for each fuzzer that names its
+// function (fuzzed.inc, which the build reads off the fuzzers' sources), in
+// the format the function's argument types give: its texts joined by NULs,
+// or its numbers' bytes one after another (see the fuzzers' header
+// comments). Every text of every row also seeds the number fuzzer, since
+// the reader takes any text. Usage: bcx_fuzz_seeds OUTDIR
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cases/all.h"
 
 namespace {
 
-enum class Shape { kText, kTwoTexts, kNumber32, kDouble, kThreeDoubles };
-
-struct Family {
+struct Fuzzed {
   const char* fn;
-  std::vector<const char*> fuzzers;  // the first text argument also seeds the others
-  Shape shape;
+  const char* fuzzer;
 };
 
-const Family kFamilies[] = {
-    {"bcxGetEvenSum", {"digit_sums"}, Shape::kText},
-    {"bcxGetOddSum", {"digit_sums"}, Shape::kText},
-    {"bcxGetTotalSum", {"digit_sums"}, Shape::kText},
-    {"bcxAreAllCharacterDigits", {"digit_sums"}, Shape::kText},
-    {"bcxGetNumberOfDigitsAtStart", {"digit_sums"}, Shape::kText},
-    {"bcxGetLongFromDouble", {"number"}, Shape::kDouble},
-    {"bcxGetLongFromString", {"number", "classify", "codeword"}, Shape::kText},
-    {"bcxConvertNumberToString", {"division"}, Shape::kNumber32},
-    {"bcxDivStr", {"division"}, Shape::kTwoTexts},
-    {"bcxGetEan8CheckDigit", {"check_digits"}, Shape::kText},
-    {"bcxGetEan13CheckDigit", {"check_digits"}, Shape::kText},
-    {"bcxGetUpcACheckDigit", {"check_digits"}, Shape::kText},
-    {"bcxGetSSCCCheckChar", {"check_digits"}, Shape::kText},
-    {"bcxGetStd2Of5CheckDigit", {"check_digits"}, Shape::kText},
-    {"bcxGetPostnetCheckDigit", {"check_digits"}, Shape::kText},
-    {"bcxGetSupp2CheckDigit", {"check_digits", "number"}, Shape::kText},
-    {"bcxGetSupp5CheckDigit", {"check_digits"}, Shape::kText},
-    {"bcxGetCode128RefinedData", {"filters"}, Shape::kText},
-    {"bcxFilterNumbers", {"filters"}, Shape::kText},
-    {"bcxFilterAlphaNum", {"filters"}, Shape::kText},
-    {"bcxIsInputStringValid", {"filters"}, Shape::kText},
-    {"bcxIsSpecialChar", {"classify", "number"}, Shape::kText},
-    {"bcxIsTextChar", {"classify", "number"}, Shape::kText},
-    {"bcxContainsSpecialChars", {"classify"}, Shape::kText},
-    {"bcxContainsTextChars", {"classify"}, Shape::kText},
-    {"bcxCodewordToBinary", {"codeword", "number"}, Shape::kText},
-    {"bcxGetSymPos", {"symbols"}, Shape::kTwoTexts},
-    {"bcxIsValidSymbol", {"symbols"}, Shape::kTwoTexts},
-    {"bcxMIN3", {"extremes"}, Shape::kThreeDoubles},
-    {"bcxMAX3", {"extremes"}, Shape::kThreeDoubles},
+const Fuzzed kFuzzed[] = {
+#define BCX_FUZZED(name, fuzzer) {#name, fuzzer},
+#include "fuzzed.inc"
+#undef BCX_FUZZED
 };
 
 // Rows that only seed the fuzzers.
@@ -65,17 +42,59 @@ const bcx::cases::Case kSeedRows[] = {
 #include "seed_rows.inc"
 };
 
-const Family* familyOf(const char* fn) {
-  for (const auto& f : kFamilies)
-    if (std::strcmp(f.fn, fn) == 0) return &f;
-  return nullptr;
-}
-
 template <class T>
 std::string bytesOf(T v) {
   std::string s(sizeof v, '\0');
   std::memcpy(s.data(), &v, sizeof v);
   return s;
+}
+
+struct Input {
+  std::string bytes;               // in the format of the function's fuzzers
+  std::vector<std::string> texts;  // its text arguments
+};
+
+// The row as an input; nothing if a text is absent or a number unreadable.
+template <class F, std::size_t... I>
+std::optional<Input> inputFrom(const bcx::cases::Case& c, std::index_sequence<I...>) {
+  using Args = typename bcx::invoke::Signature<F>::Args;
+  Input in;
+  bool ok = true;
+  auto add = [&](std::size_t i, auto* type) {
+    using T = std::remove_pointer_t<decltype(type)>;
+    const char* a = c.args[i];
+    if constexpr (std::is_same_v<T, const char*>) {
+      if (a == nullptr) {
+        ok = false;
+        return;
+      }
+      if (!in.texts.empty()) in.bytes += '\0';
+      in.bytes += a;
+      in.texts.emplace_back(a);
+    } else if constexpr (std::is_same_v<T, uint32_t>) {
+      const auto v = bcx::invoke::detail::parseInteger(a);
+      if (v) in.bytes += bytesOf(static_cast<uint32_t>(*v));
+      ok = ok && v.has_value();
+    } else if constexpr (std::is_same_v<T, double>) {
+      const auto v = bcx::invoke::detail::parseDouble(a);
+      if (v) in.bytes += bytesOf(*v);
+      ok = ok && v.has_value();
+    }
+  };
+  (add(I, static_cast<std::tuple_element_t<I, Args>*>(nullptr)), ...);
+  if (!ok) return std::nullopt;
+  return in;
+}
+
+std::optional<Input> inputOf(const bcx::cases::Case& c) {
+#define BCX_EXPORT(name, bytes)                                                                   \
+  if (std::strcmp(c.fn, #name) == 0)                                                             \
+    return inputFrom<decltype(&::name)>(                                                         \
+        c, std::make_index_sequence<std::tuple_size_v<bcx::invoke::Signature<decltype(&::name)>::Args>>());
+#include "frame/exports.inc"
+#undef BCX_EXPORT
+  std::fprintf(stderr, "%s:%d: %s is not an exported function\n", c.file, c.line, c.fn);
+  std::exit(1);
 }
 
 }  // namespace
@@ -85,15 +104,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bcx_fuzz_seeds OUTDIR\n");
     return 2;
   }
-  bool complete = true;
-#define BCX_EXPORT(name, bytes)                                                     \
-  if (familyOf(#name) == nullptr) {                                                 \
-    std::fprintf(stderr, "bcx_fuzz_seeds: %s has no fuzzer family\n", #name);      \
-    complete = false;                                                               \
-  }
+#define BCX_EXPORT(name, bytes)                                                               \
+  if (std::none_of(std::begin(kFuzzed), std::end(kFuzzed),                                   \
+                   [](const Fuzzed& f) { return std::strcmp(f.fn, #name) == 0; }))           \
+    std::fprintf(stderr, "bcx_fuzz_seeds: no fuzzer names %s; its rows seed the number fuzzer alone\n", #name);
 #include "frame/exports.inc"
 #undef BCX_EXPORT
-  if (!complete) return 1;
 
   std::vector<const bcx::cases::Case*> rows;
   for (const auto& c : bcx::cases::kAllCases) rows.push_back(&c);
@@ -101,53 +117,17 @@ int main(int argc, char** argv) {
 
   std::map<std::string, std::set<std::string>> corpus;
   for (const auto* row : rows) {
-    const auto& c = *row;
-    const Family* f = familyOf(c.fn);
-    if (f == nullptr) {
-      std::fprintf(stderr, "%s:%d: %s has no fuzzer family\n", c.file, c.line, c.fn);
-      return 1;
-    }
-    auto text = [&](int i) { return std::string(c.args[i] == nullptr || bcx::invoke::isMarker(c.args[i], bcx::invoke::kOut) ? "" : c.args[i]); };
-    std::string input;
-    switch (f->shape) {
-      case Shape::kText:
-        if (c.args[0] == nullptr) continue;
-        input = text(0);
-        break;
-      case Shape::kTwoTexts:
-        if (c.args[0] == nullptr || c.args[1] == nullptr) continue;
-        input = text(0) + std::string(1, '\0') + text(1);
-        break;
-      case Shape::kNumber32: {
-        const auto v = bcx::invoke::detail::parseInteger(c.args[0]);
-        if (!v) continue;
-        input = bytesOf(static_cast<uint32_t>(*v));
-        break;
-      }
-      case Shape::kDouble:
-      case Shape::kThreeDoubles: {
-        const int n = f->shape == Shape::kDouble ? 1 : 3;
-        bool ok = true;
-        for (int i = 0; i < n; ++i) {
-          const auto v = bcx::invoke::detail::parseDouble(c.args[i]);
-          ok = ok && v.has_value();
-          if (ok) input += bytesOf(*v);
-        }
-        if (!ok) continue;
-        break;
-      }
-    }
-    corpus[f->fuzzers[0]].insert(input);
-    // A text argument is also a good start for the other fuzzers named.
-    for (std::size_t i = 1; i < f->fuzzers.size(); ++i) corpus[f->fuzzers[i]].insert(text(0));
-    // The divisor text of a division row is a number for the reader too.
-    if (f->shape == Shape::kTwoTexts && std::strcmp(f->fuzzers[0], "division") == 0) corpus["number"].insert(text(1));
+    const auto input = inputOf(*row);
+    if (!input) continue;
+    for (const auto& f : kFuzzed)
+      if (std::strcmp(f.fn, row->fn) == 0) corpus[f.fuzzer].insert(input->bytes);
+    for (const auto& t : input->texts) corpus["number"].insert(t);
   }
 
   const std::filesystem::path out = argv[1];
-  for (const auto& f : kFamilies)
-    for (const char* fuzzer : f.fuzzers) std::filesystem::create_directories(out / fuzzer);
+  for (const auto& f : kFuzzed) std::filesystem::create_directories(out / f.fuzzer);
   for (const auto& [fuzzer, inputs] : corpus) {
+    std::filesystem::create_directories(out / fuzzer);
     int n = 0;
     for (const auto& input : inputs) {
       char name[32];

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "bcxlib.h"
+#include "support/check_rules.h"
 
 namespace {
+
+using namespace bcx::testing;
 
 using Calculator = int32_t(BCX_CALL*)(const char*) BCX_NOEXCEPT;
 
@@ -27,35 +30,6 @@ std::string randomBytes(std::mt19937_64& rng, std::size_t n) {
   for (auto& c : s) c = static_cast<char>(1 + rng() % 255);
   return s;
 }
-
-// A character's value: its code as a signed 8-bit number, minus '0'.
-int64_t valueOf(char c) { return static_cast<int64_t>(static_cast<signed char>(c)) - '0'; }
-
-// Weight `last` on the rightmost character, `other` on the one before it,
-// and so on alternately toward the start.
-int64_t weightedFromRight(const std::string& data, int64_t last, int64_t other) {
-  int64_t sum = 0;
-  for (std::size_t k = 0; k < data.size(); ++k) sum += (k % 2 == 0 ? last : other) * valueOf(data[data.size() - 1 - k]);
-  return sum;
-}
-
-// The digit d in 0..9 with sum + d a multiple of 10.
-int32_t makeMultipleOf10(int64_t sum) { return static_cast<int32_t>(((-sum % 10) + 10) % 10); }
-
-// The GS1 check digit (GTIN-8, -12, -13, SSCC) and the Standard 2 of 5 one:
-// weight 3 on the rightmost data digit, then 1, 3, 1, ...
-int32_t mod10Weight3(const std::string& data) { return makeMultipleOf10(weightedFromRight(data, 3, 1)); }
-
-// The data as a fixed-length field of n characters: longer data cut at the
-// end, shorter data padded with '0' on the right.
-std::string fitted(std::string data, std::size_t n) {
-  data.resize(n, '0');
-  return data;
-}
-
-// A text whose weights are fixed from its first character weighs as its
-// odd-length extension with a '0' at the end weighs from the right.
-std::string oddLength(std::string data) { return data.size() % 2 == 0 ? data + '0' : data; }
 
 struct FixedLength {
   const char* name;

@@ -1,7 +1,6 @@
 // The number reader's direct paths against its general method, and the
-// check-digit calculators' one-pass sums against the plain composition of
-// the digit sums over the fitted field or the whole text, on random texts of
-// any bytes. Random data from fixed seeds, so a failure repeats.
+// check-digit calculators' one-pass sums against each symbology's rule
+// written out on its own terms, on random texts of any bytes. Random data from fixed seeds, so a failure repeats.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,9 +9,10 @@
 #include <vector>
 
 #include "bcxlib.h"
-#include "check/check_digits.h"
 #include "digits/number_reader.h"
-#include "frame/wrap.h"
+#include "support/general_reader.h"
+#include "support/check_rules.h"
+#include "support/exact_number.h"
 
 namespace {
 
@@ -94,42 +94,19 @@ TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   }
 }
 
-// The check complement as defined: (10 - (s rem 10)) rem 10.
-int32_t complementOf(int32_t s) { return (10 - s % 10) % 10; }
-
-// The plain composition for each calculator: fit the text to the field with
-// the fitting routine where the symbology has one, take the exported digit
-// sums of the field or of the whole text, and weigh them as the definition
-// says. Std 2 of 5 weighs each character from the end of the text.
-int32_t plainComposition(const std::string& name, const std::string& text) {
-  auto fitted = [&](int n) {
-    std::vector<char> field(static_cast<std::size_t>(n) + 1);
-    bcx::check::fitToLength(text, field.data(), n);
-    return std::string(field.data(), static_cast<std::size_t>(n));
-  };
-  auto oddPlus3Even = [](const std::string& t) {
-    return bcx::wrapAdd(bcxGetOddSum(t.c_str()), bcx::wrapMul(3, bcxGetEvenSum(t.c_str())));
-  };
-  if (name == "EAN-8") return complementOf(oddPlus3Even(fitted(bcx::check::kEan8Data)));
-  if (name == "UPC-A") return complementOf(oddPlus3Even(fitted(bcx::check::kUpcAData)));
-  if (name == "EAN-13") {
-    const std::string f = fitted(bcx::check::kEan13Data);
-    return complementOf(bcx::wrapAdd(bcxGetEvenSum(f.c_str()), bcx::wrapMul(3, bcxGetOddSum(f.c_str()))));
-  }
-  if (name == "SSCC") return complementOf(oddPlus3Even(text));
-  if (name == "Std2of5") {
-    int32_t s = 0;
-    int32_t weight = 3;
-    for (std::size_t i = text.size(); i-- > 0;) {
-      s = bcx::wrapAdd(s, bcx::wrapMul(weight, static_cast<int32_t>(static_cast<signed char>(text[i])) - 48));
-      weight = 4 - weight;
-    }
-    return complementOf(s);
-  }
-  if (name == "Postnet") return complementOf(bcxGetTotalSum(text.c_str()));
-  if (name == "Supp5")
-    return bcx::wrapAdd(bcx::wrapMul(3, bcxGetEvenSum(text.c_str())), bcx::wrapMul(9, bcxGetOddSum(text.c_str()))) % 10;
-  return bcx::digits::readLongPlain(text) % 4;  // Supp2
+// Each calculator's rule, written out independently of the library's sums
+// and fitting (tests/support/check_rules.h); the 2-digit add-on's number is
+// the exact reader's.
+int32_t ruleFor(const std::string& name, const std::string& text) {
+  using namespace bcx::testing;
+  if (name == "EAN-8") return ean8Rule(text);
+  if (name == "EAN-13") return ean13Rule(text);
+  if (name == "UPC-A") return upcARule(text);
+  if (name == "SSCC") return ssccRule(text);
+  if (name == "Std2of5") return std2of5Rule(text);
+  if (name == "Postnet") return postnetRule(text);
+  if (name == "Supp5") return supp5Rule(text);
+  return exactReadLong(text) % 4;  // Supp2
 }
 
 struct Calculator {
@@ -145,7 +122,7 @@ const Calculator kCalculators[] = {
 
 // Texts of any bytes but NUL and of every length around the field lengths
 // (shorter, padded; longer, cut), digits only and mixed.
-TEST(CalculatorFastPath, EqualsThePlainCompositionOfTheDigitSums) {
+TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
   std::mt19937_64 rng(10);
   for (int iter = 0; iter < 30000; ++iter) {
     const std::size_t len = 1 + (iter % 4 == 0 ? rng() % 200 : rng() % 20);
@@ -153,17 +130,17 @@ TEST(CalculatorFastPath, EqualsThePlainCompositionOfTheDigitSums) {
     const bool anyBytes = iter % 2 == 0;
     for (auto& c : text) c = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
     for (const auto& calc : kCalculators)
-      ASSERT_EQ(calc.exported(text.c_str()), plainComposition(calc.name, text)) << calc.name << " \"" << text << '"';
+      ASSERT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name << " \"" << text << '"';
   }
 }
 
 // Sums that wrap around 32 bits: 13 million bytes of value -176 (0x80) make
 // every whole-text sum pass -2^31.
-TEST(CalculatorFastPath, EqualsThePlainCompositionWhenSumsWrap) {
+TEST(CalculatorFastPath, FollowsEachRuleWhenSumsWrap) {
   std::string text(13000001, '\x80');
   text[5] = '7';
   for (const auto& calc : kCalculators)
-    EXPECT_EQ(calc.exported(text.c_str()), plainComposition(calc.name, text)) << calc.name;
+    EXPECT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name;
 }
 
 }  // namespace

@@ -180,20 +180,38 @@ TEST(NumberReader, ExactDecimalOfDoublesReadsBack) {
   }
 }
 
-TEST(NumberReader, IgnoresLocaleAndFloatingPointMode) {
-  // The reader must not depend on the process locale or the rounding mode.
-  const char* const texts[] = {"12.75", "4.9999999999999999", "-2147483647.9999999", "2.5E+1", "0.99999999999999999"};
-  int32_t before[5];
-  for (int i = 0; i < 5; ++i) before[i] = bcxGetLongFromString(texts[i]);
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C");
+// Texts whose reading a locale with a decimal comma, or a rounding mode other
+// than to-nearest, would change if the reader used either.
+const char* const kModeSensitive[] = {"12.75", "4.9999999999999999", "-2147483647.9999999", "2.5E+1",
+                                      "0.99999999999999999", "1,5"};
+const int32_t kModeSensitiveValues[] = {12, 5, -2147483647 - 1, 25, 1, 1};
+
+TEST(NumberReader, IgnoresTheFloatingPointRoundingMode) {
   const int mode = std::fegetround();
-  for (int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    std::fesetround(rounding);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bcxGetLongFromString(texts[i]), before[i]) << texts[i];
+  for (int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    ASSERT_EQ(std::fesetround(rounding), 0);
+    for (std::size_t i = 0; i < std::size(kModeSensitive); ++i)
+      EXPECT_EQ(bcxGetLongFromString(kModeSensitive[i]), kModeSensitiveValues[i]) << kModeSensitive[i] << " " << rounding;
   }
   std::fesetround(mode);
+}
+
+TEST(NumberReader, IgnoresTheLocalesDecimalComma) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+      comma = name;
+      break;
+    }
+  }
+  if (comma == nullptr) {
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  for (std::size_t i = 0; i < std::size(kModeSensitive); ++i)
+    EXPECT_EQ(bcxGetLongFromString(kModeSensitive[i]), kModeSensitiveValues[i]) << kModeSensitive[i] << " in " << comma;
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -2,8 +2,8 @@
 // weighted sum of digit values taken modulo 10 (modulo 4 for the 2-digit
 // add-on); non-digits are not rejected and count with their digit values.
 // Texts are present and not empty here: the exported wrappers test that.
-// Every calculator gives the same result as the plain composition of the
-// digit sums over the fitted field or the whole text; tests compare.
+// Tests compare every calculator with its symbology's rule written out
+// independently.
 //
 // Every calculator makes one pass over its text, which finds the text's end
 // and forms the digit sums together, so nothing measures the text first. They
@@ -24,13 +24,6 @@ namespace bcx::check {
 constexpr int kEan8Data = 7;
 constexpr int kEan13Data = 12;
 constexpr int kUpcAData = 11;
-constexpr int kMaxFitted = kEan13Data;
-
-// Copies the first n characters of text into field, padding a shorter text
-// with '0' on the right, and ends it with a NUL (field has room for n + 1).
-// The calculators get the same sums without the copy (see fittedSums); tests
-// compare them with the sums of this field.
-void fitToLength(std::string_view text, char* field, int n) noexcept;
 
 namespace detail {
 

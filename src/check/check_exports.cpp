@@ -1,6 +1,6 @@
 // Exported check-digit calculators. Nothing inside them throws, so the
-// noexcept boundary is the guard on every platform; the 32-bit Windows build
-// also catches processor faults around the three fixed-length calculators
+// noexcept boundary is the guard on every platform; the Windows builds
+// also catch processor faults around the three fixed-length calculators
 // (check/fault_guard.h).
 #include "bcxlib.h"
 #include "check/check_digits.h"

@@ -1,5 +1,5 @@
-// Exported digit-string functions: the absent-input tests, then the work on a
-// bounded view.
+// Exported digit-string functions: the absent-input tests, then the work on
+// the NUL-terminated text (a bounded view for the division).
 #include "bcxlib.h"
 #include "digits/decimal_text.h"
 #include "digits/digit_sums.h"
@@ -12,23 +12,23 @@ using namespace bcx;
 extern "C" {
 
 int32_t BCX_CALL bcxGetEvenSum(const char* digits) noexcept {
-  return absentOrEmpty(digits) ? 0 : digits::evenSum(view(digits));
+  return absentOrEmpty(digits) ? 0 : digits::textSums(digits).even;
 }
 
 int32_t BCX_CALL bcxGetOddSum(const char* digits) noexcept {
-  return absentOrEmpty(digits) ? 0 : digits::oddSum(view(digits));
+  return absentOrEmpty(digits) ? 0 : digits::textSums(digits).odd;
 }
 
 int32_t BCX_CALL bcxGetTotalSum(const char* digits) noexcept {
-  return absentOrEmpty(digits) ? 0 : digits::totalSum(view(digits));
+  return absentOrEmpty(digits) ? 0 : digits::textSums(digits).total();
 }
 
 int32_t BCX_CALL bcxAreAllCharacterDigits(const char* text) noexcept {
-  return text != nullptr && digits::allDigits(view(text)) ? 1 : 0;
+  return text != nullptr && digits::allDigits(text, digits::Terminated{}) ? 1 : 0;
 }
 
 int32_t BCX_CALL bcxGetNumberOfDigitsAtStart(const char* text) noexcept {
-  return text == nullptr ? 0 : digits::leadingDigitCount(view(text));
+  return text == nullptr ? 0 : static_cast<int32_t>(digits::leadingDigitCount(text, digits::Terminated{}));
 }
 
 int32_t BCX_CALL bcxGetLongFromDouble(double value) noexcept { return digits::longFromDouble(value); }

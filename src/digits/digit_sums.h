@@ -1,44 +1,41 @@
 // Digit sums over a digit string: each character adds its digit value (code
 // as signed 8-bit, minus 48), so non-digits are never rejected and can make a
-// sum negative. Positions count from 0 at the start of the text.
+// sum negative. Positions count from 0 at the start of the text. Sums wrap
+// like the 32-bit integers they are; unsigned arithmetic keeps that defined
+// for texts long enough to overflow.
+//
+// One pass finds the text's end and forms both sums, so nothing measures the
+// text first. Inline, so that a constant limit unrolls in the caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
+#include "digits/text_end.h"
 #include "frame/text.h"
 
 namespace bcx::digits {
 
-int32_t evenSum(std::string_view text) noexcept;   // positions 0, 2, 4, ...
-int32_t oddSum(std::string_view text) noexcept;    // positions 1, 3, 5, ...
-int32_t totalSum(std::string_view text) noexcept;  // every position
-
-// Both sums in one pass, for callers that need the pair.
-struct EvenOdd {
-  int32_t even;
-  int32_t odd;
-};
-EvenOdd evenOddSums(std::string_view text) noexcept;
-
-// The even and odd sums of a NUL-terminated text's first characters, at
-// most limit of them, and how many that was, in the one pass that also finds
-// the text's end. They are the sums of the text fitted to limit characters as
-// well, since a '0' of padding adds nothing. Inline, so that a constant limit
-// unrolls in the caller.
+// The even sum (positions 0, 2, 4, ...) and the odd sum (1, 3, 5, ...) of a
+// text's first characters, at most limit of them, and how many that was.
+// They are the sums of the text fitted to limit characters as well, since a
+// '0' of padding adds nothing.
 struct TextSums {
   int32_t even;
   int32_t odd;
   std::size_t length;
+
+  int32_t total() const noexcept { return static_cast<int32_t>(static_cast<uint32_t>(even) + static_cast<uint32_t>(odd)); }
 };
 
-inline TextSums textSums(const char* text, std::size_t limit) noexcept {
+template <class Text>
+inline TextSums textSums(const char* text, Text end, std::size_t limit) noexcept {
   uint32_t even = 0;
   uint32_t odd = 0;
   std::size_t i = 0;
-  while (i < limit && text[i] != '\0') {
+  while (i < limit && end.at(text + i) != '\0') {
     even += static_cast<uint32_t>(digitValue(text[i++]));
-    if (i == limit || text[i] == '\0') break;
+    if (i == limit || end.at(text + i) == '\0') break;
     odd += static_cast<uint32_t>(digitValue(text[i++]));
   }
   return {static_cast<int32_t>(even), static_cast<int32_t>(odd), i};
@@ -46,27 +43,28 @@ inline TextSums textSums(const char* text, std::size_t limit) noexcept {
 
 // The same over the whole text: its first 16 characters unrolled as above,
 // the rest four characters a round.
-inline TextSums textSums(const char* text) noexcept {
+template <class Text>
+inline TextSums textSums(const char* text, Text end) noexcept {
   constexpr std::size_t kUnrolled = 16;  // even, so positions keep their parity
-  const TextSums head = textSums(text, kUnrolled);
+  const TextSums head = textSums(text, end, kUnrolled);
   if (head.length < kUnrolled) return head;
   auto even = static_cast<uint32_t>(head.even);
   auto odd = static_cast<uint32_t>(head.odd);
   const char* p = text + kUnrolled;
   for (;; p += 4) {
-    if (p[0] == '\0') break;
+    if (end.at(p) == '\0') break;
     even += static_cast<uint32_t>(digitValue(p[0]));
-    if (p[1] == '\0') {
+    if (end.at(p + 1) == '\0') {
       p += 1;
       break;
     }
     odd += static_cast<uint32_t>(digitValue(p[1]));
-    if (p[2] == '\0') {
+    if (end.at(p + 2) == '\0') {
       p += 2;
       break;
     }
     even += static_cast<uint32_t>(digitValue(p[2]));
-    if (p[3] == '\0') {
+    if (end.at(p + 3) == '\0') {
       p += 3;
       break;
     }
@@ -75,7 +73,23 @@ inline TextSums textSums(const char* text) noexcept {
   return {static_cast<int32_t>(even), static_cast<int32_t>(odd), static_cast<std::size_t>(p - text)};
 }
 
-bool allDigits(std::string_view text) noexcept;            // false for an empty text
-int32_t leadingDigitCount(std::string_view text) noexcept;
+// A NUL-terminated text, the form every caller in the library has.
+inline TextSums textSums(const char* text, std::size_t limit) noexcept { return textSums(text, Terminated{}, limit); }
+inline TextSums textSums(const char* text) noexcept { return textSums(text, Terminated{}); }
+
+// How many digits the text starts with.
+template <class Text>
+inline std::size_t leadingDigitCount(const char* text, Text end) noexcept {
+  std::size_t n = 0;
+  while (isDigit(end.at(text + n))) ++n;
+  return n;
+}
+
+// True if the text holds at least one character and only digits.
+template <class Text>
+inline bool allDigits(const char* text, Text end) noexcept {
+  const std::size_t n = leadingDigitCount(text, end);
+  return n != 0 && end.at(text + n) == '\0';
+}
 
 }  // namespace bcx::digits

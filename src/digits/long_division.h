@@ -25,7 +25,8 @@ uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotie
 
 // divideDecimal without the kernels chosen at run time for the processor at
 // hand (AVX2 on x86-64): only what every processor of the build's target has.
-// Tests compare both with the plain loop on any machine that runs them.
+// It is what divideDecimal runs where those kernels cannot, and tests compare
+// both with the plain loop on any machine that runs them.
 uint32_t divideDecimalBaseline(std::string_view dividend, uint32_t divisor, char* quotient) noexcept;
 
 // The same division done plainly, one character per step, for every input.

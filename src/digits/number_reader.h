@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "digits/text_end.h"
+#include "frame/ascii_digits.h"
+
 namespace bcx::digits {
 
 // Clamps to [-2147483648, 2147483647] and truncates toward zero; NaN gives
@@ -29,19 +32,24 @@ int32_t readLong(std::string_view text) noexcept;
 // The same for a NUL-terminated text, without measuring it first.
 int32_t readLongText(const char* text) noexcept;
 
-// The most common case of readLongText, done in the caller: a code text of 1
-// to 9 digits alone, that is most of what hosts pass. False for any other
-// text, which readLongText reads.
-inline bool readCodeText(const char* text, uint32_t& value) noexcept {
+// The code-text shortcut: 1 to 9 digits at p followed by nothing that
+// continues a number, that is most of what hosts pass. False for any other
+// text, which the general reading takes.
+template <class Text>
+inline bool readCodeDigits(const char* p, Text text, uint32_t& value) noexcept {
   uint32_t v = 0;
   int n = 0;
-  char c = text[0];
-  for (; c >= '0' && c <= '9' && n < 9; c = text[++n]) v = 10 * v + static_cast<uint32_t>(c - '0');
+  char c = text.at(p);
+  for (; isDigit(c) && n < 9; c = text.at(p + ++n)) v = 10 * v + static_cast<uint32_t>(c - '0');
   // Most texts end right after their digits.
-  if (n == 0 || (c != '\0' && (c == '.' || (c >= '0' && c <= '9') || (c | 0x20) == 'e' || (c | 0x20) == 'd')))
-    return false;
+  if (n == 0 || (c != '\0' && (c == '.' || isDigit(c) || (c | 0x20) == 'e' || (c | 0x20) == 'd'))) return false;
   value = v;  // below 10^9
   return true;
+}
+
+// The shortcut on a whole NUL-terminated text, done in the caller.
+inline bool readCodeText(const char* text, uint32_t& value) noexcept {
+  return readCodeDigits(text, Terminated{}, value);
 }
 
 // readLongText with readCodeText inline.
@@ -49,9 +57,5 @@ inline int32_t readLongTextInline(const char* text) noexcept {
   uint32_t value;
   return readCodeText(text, value) ? static_cast<int32_t>(value) : readLongText(text);
 }
-
-// The general method alone, for every text (see number_reader.cpp): the
-// reference that readLong and readLongText must agree with; tests compare.
-int32_t readLongPlain(std::string_view text) noexcept;
 
 }  // namespace bcx::digits

@@ -2,15 +2,15 @@
 // and the bytes 0x80-0xFF in no class whatever the signedness of char.
 #pragma once
 
+#include "frame/ascii_digits.h"
+#include "frame/text.h"
+
 namespace bcx::screen {
 
-inline unsigned code(char c) noexcept { return static_cast<unsigned char>(c); }
-
-inline bool isPrintableAscii(char c) noexcept { return code(c) >= 0x20 && code(c) <= 0x7E; }
-inline bool isAsciiDigit(char c) noexcept { return code(c) >= '0' && code(c) <= '9'; }
+inline bool isPrintableAscii(char c) noexcept { return unsignedCode(c) >= 0x20 && unsignedCode(c) <= 0x7E; }
 inline bool isAsciiAlnum(char c) noexcept {
-  const unsigned u = code(c);
-  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+  const unsigned u = unsignedCode(c);
+  return isDigit(c) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
 }  // namespace bcx::screen

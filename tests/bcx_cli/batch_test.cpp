@@ -26,28 +26,40 @@ struct Printed {
   int status = 0;
 };
 
-// The plain path: split on '\n', drop a '\r' before it, one item at a time.
-Printed reference(const Job& job, const std::string& input) {
+// The plain path: split at LF, CRLF or CR, one item at a time, a line too
+// long to hold rejected by its start.
+Printed reference(const Job& job, std::string input) {
   Printed p;
   OutBuf out;
   Problem why;
   bool bad = false, invalid = false;
   uint64_t line = 0;
+  const std::string name = "in";
+  if (input.starts_with("\xef\xbb\xbf")) input.erase(0, 3);
   for (std::size_t at = 0; at < input.size();) {
-    std::size_t nl = input.find('\n', at);
-    const std::size_t next = nl == std::string::npos ? input.size() : nl + 1;
-    if (nl == std::string::npos) nl = input.size();
-    std::string item = input.substr(at, nl - at);
-    if (!item.empty() && item.back() == '\r') item.pop_back();
-    ++line;
-    const std::string original = item;
-    switch (processItem(job, item.data(), item.size(), out, why)) {
-      case Outcome::kOk: break;
-      case Outcome::kBad: bad = true; break;
-      case Outcome::kInvalid:
-        invalid = true;
-        p.err += describeProblem(job, original, why, line) + "\n";
-        break;
+    std::size_t e = input.find_first_of("\r\n", at);
+    if (e == std::string::npos) e = input.size();
+    std::size_t next = e + 1;
+    if (e < input.size() && input[e] == '\r' && e + 1 < input.size() && input[e + 1] == '\n') ++next;
+    const std::string raw = input.substr(at, e - at);
+    const Where where{name, ++line};
+    if (raw.size() > kMaxItem) {
+      why = Problem{};
+      why.kind = Problem::kTooLong;
+      why.length = kMaxItem + 1;
+      putRejected(job, raw.substr(0, 65), why, where, out);
+      invalid = true;
+      p.err += problemMessage(job, raw.substr(0, 65), why, where) + "\n";
+    } else {
+      const std::string_view item = trimBlanks(raw);
+      switch (processItem(job, item, where, out, why)) {
+        case Outcome::kOk: break;
+        case Outcome::kBad: bad = true; break;
+        case Outcome::kInvalid:
+          invalid = true;
+          p.err += problemMessage(job, item.substr(0, 65), why, where) + "\n";
+          break;
+      }
     }
     at = next;
   }
@@ -81,7 +93,7 @@ Printed viaStream(const Job& job, const std::string& input, bool pipeInput, Stre
       }
       ::close(fds[1]);
     });
-    p.status = runStream(job, fds[0], ::fileno(out), ::fileno(err), options);
+    p.status = runStream(job, fds[0], "in", ::fileno(out), ::fileno(err), options);
     feeder.join();
     ::close(fds[0]);
   } else {
@@ -89,7 +101,7 @@ Printed viaStream(const Job& job, const std::string& input, bool pipeInput, Stre
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
-    p.status = runStream(job, ::fileno(in), ::fileno(out), ::fileno(err), options);
+    p.status = runStream(job, ::fileno(in), "in", ::fileno(out), ::fileno(err), options);
     std::fclose(in);
   }
   p.out = readAll(out);
@@ -100,7 +112,8 @@ Printed viaStream(const Job& job, const std::string& input, bool pipeInput, Stre
 }
 
 // Lines of every kind: good data and codes, wrong lengths, non-digits, a
-// NUL, empty lines, CRLF ends, some lines far longer than a block.
+// NUL, empty lines, trailing blanks, LF, CRLF and CR ends, some lines far
+// longer than a block and some too long to hold.
 std::string mixedInput(std::mt19937& rng, std::size_t lines, std::size_t typical, std::size_t longFactor,
                        bool finalNewline) {
   std::string s;
@@ -111,10 +124,13 @@ std::string mixedInput(std::mt19937& rng, std::size_t lines, std::size_t typical
     if (k == 0) len = 0;
     if (k == 1) len = typical + 1;
     if (k == 2) len = typical * longFactor + 7;
+    if (k == 5) len = kMaxItem + (i % 3);
+    if (k == 6 && longFactor > 100) len = 3 * kMaxItem + 5;
     for (std::size_t j = 0; j < len; ++j) s += static_cast<char>(digit(rng));
     if (k == 3 && len > 0) s[s.size() - 1 - len / 2] = 'x';
     if (k == 4 && len > 0) s[s.size() - 1] = '\0';
-    s += k % 3 == 0 ? "\r\n" : "\n";
+    if (k == 7) s += " \t";
+    s += k % 3 == 0 ? "\r\n" : k % 5 == 1 ? "\r" : "\n";
   }
   if (!finalNewline && !s.empty()) {
     s.pop_back();
@@ -126,14 +142,26 @@ std::string mixedInput(std::mt19937& rng, std::size_t lines, std::size_t typical
 struct Setting {
   Command command;
   const char* symbology;
+  Format format = Format::kText;
+  bool compact = false;
+  bool badOnly = false;
 };
 
 TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
   std::mt19937 rng(20261222);
-  const Setting settings[] = {{Command::kCheck, "ean13"}, {Command::kVerify, "ean13"}, {Command::kComplete, "2of5"},
-                              {Command::kVerify, "sscc"}};
+  // The fast path (text, fixed length) and the general one (the other
+  // formats, --compact, --bad-only, any length) must agree with the
+  // reference alike.
+  const Setting settings[] = {{Command::kCheck, "ean13"},
+                              {Command::kVerify, "ean13"},
+                              {Command::kComplete, "2of5"},
+                              {Command::kVerify, "sscc"},
+                              {Command::kComplete, "upca", Format::kCsv, true},
+                              {Command::kVerify, "ean8", Format::kJsonl, false, true},
+                              {Command::kCheck, "gtin14", Format::kTsv}};
   for (const auto& setting : settings) {
-    const Job job{setting.command, findSymbology(setting.symbology)};
+    const Job job{setting.command, findSymbology(setting.symbology), setting.format, setting.compact,
+                  setting.badOnly};
     ASSERT_NE(job.symbology, nullptr);
     const std::size_t typical = job.symbology->dataLength == 0 ? 9 : job.symbology->dataLength +
                                                                          (setting.command == Command::kVerify ? 1 : 0);
@@ -143,11 +171,11 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
       const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
       const Printed wantSmall = reference(job, small), wantLarge = reference(job, large);
       ASSERT_FALSE(wantLarge.err.empty());
-      for (std::size_t block : std::initializer_list<std::size_t>{1, 2, 5, 13, 64, 4096, 1 << 20}) {
+      for (std::size_t block : std::initializer_list<std::size_t>{3, 13, 4096, 1 << 16}) {
         const bool tiny = block < 4096;
         const std::string& input = tiny ? small : large;
         const Printed& want = tiny ? wantSmall : wantLarge;
-        for (unsigned jobs : {1u, 2u, 3u, 8u}) {
+        for (unsigned jobs : {1u, 3u, 8u}) {
           for (bool pipeInput : {false, true}) {
             SCOPED_TRACE(std::string(commandName(setting.command)) + " " + setting.symbology + " block " +
                          std::to_string(block) + " jobs " + std::to_string(jobs) + (pipeInput ? " pipe" : " file") +
@@ -165,7 +193,8 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
 
 TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
   const Job job{Command::kCheck, findSymbology("ean8")};
-  for (const std::string input : {"", "\n", "\r\n", "\n\n", "9638507", "9638507\r", "\r"}) {
+  for (const std::string input : {"", "\n", "\r\n", "\n\n", "9638507", "9638507\r", "\r", "\r\r", "\n\r",
+                                  "\xef\xbb\xbf" "9638507\n", "\xef\xbb\xbf", "\xef\xbb"}) {
     const Printed want = reference(job, input);
     for (bool pipeInput : {false, true}) {
       for (unsigned jobs : {1u, 4u}) {

@@ -11,6 +11,12 @@ inline const Case kAllCases[] = {
 #include "cases/published.inc"
 #include "cases/screen.inc"
 #include "cases/symbols.inc"
+#include "cases/extremes.inc"
+};
+
+// The extremes alone, for the suites that check them in more ways.
+inline const Case kExtremesCases[] = {
+#include "cases/extremes.inc"
 };
 
 }  // namespace bcx::cases

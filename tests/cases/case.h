@@ -17,10 +17,11 @@ struct Case {
 };
 
 // Argument markers: an output buffer of the documented room, the first
-// argument's own storage (in-place), and an absent pointer.
+// argument's own storage (in-place), and a null pointer (an absent text or
+// buffer).
 inline constexpr const char* OUT = bcx::invoke::kOut;
 inline constexpr const char* SAME = bcx::invoke::kSame;
-inline constexpr const char* NUL = nullptr;
+inline constexpr const char* ABSENT = nullptr;
 
 #define BCX_UNPAREN(...) __VA_ARGS__
 // BCX_ROW("bcxDivStr", ("1005", "5", OUT, OUT), "201 0")

@@ -4,7 +4,10 @@
   reference  every function once, in the header's order, with the header's
              exact prototype, its decorated Windows name, the rows Arguments,
              Result, Absent input, Buffer room and Examples; every example
-             call is made through ctypes and must give the documented result
+             call is made through ctypes and must give the documented result;
+             each buffer's room as src/frame/rooms.h gives it, in the
+             reference and in the header's comment; the number of functions
+             the introduction states
   c          the C example compiles as strict C99 and prints the documented
              output
   python     the Python example prints the documented output
@@ -35,6 +38,26 @@ def read(path):
 def exports(path):
     """[(name, bytes)] from the export table, in its order."""
     return [(m[1], int(m[2])) for m in re.finditer(r"^BCX_EXPORT\((\w+), *(\d+)\)", read(path), re.M)]
+
+
+def buffer_rooms(path):
+    """{(name, argument index): (fixed, least)} from src/frame/rooms.h."""
+    text = read(path)
+    constants = {m[1]: int(m[2]) for m in re.finditer(r"constexpr std::size_t (k\w+) = (\d+);", text)}
+    value = lambda v: constants[v] if v in constants else int(v)
+    table = re.search(r"kBufferRooms\[\] = \{(.*?)\n\};", text, re.S)
+    if not table:
+        sys.exit(f"{path}: no kBufferRooms table")
+    return {(m[1], int(m[2])): (value(m[3]), value(m[4]))
+            for m in re.finditer(r'\{"(\w+)", (\d+), (\w+), (\w+)\}', table[1])}
+
+
+def header_comments(path):
+    """{name: the comment before its declaration, on one line}."""
+    comments = {}
+    for m in re.finditer(r"/\*((?:(?!\*/).)*)\*/\s*BCX_API[^;]*?BCX_CALL\s+(\w+)\s*\(", read(path), re.S):
+        comments[m[2]] = re.sub(r"\s+", " ", re.sub(r"\n\s*\*", " ", m[1])).strip()
+    return comments
 
 
 def normalise(decl):
@@ -161,11 +184,48 @@ def run_example(lib, decls, name, call, want, want_r):
         fail(f"{name}: {call} leaves r = {buffers['r'].value!r}, the reference says {want_r}")
 
 
+def param_name(param):
+    return re.search(r"(\w+)$", param)[1]
+
+
+def check_rooms(name, params, row, comment, rooms):
+    """The Buffer room row and the header's comment against rooms.h."""
+    types = [param_type(p) for p in params]
+    texts = [param_name(p) for p, t in zip(params, types) if t == "const char*"]
+    buffers = [(i, param_name(p)) for i, (p, t) in enumerate(zip(params, types)) if t == "char*"]
+    if not buffers:
+        if row != "none written":
+            fail(f"{name}: writes no buffer, the Buffer room row says {row!r}")
+        return
+    for i, buf in buffers:
+        fixed, least = rooms.get((name, i), (0, 1))
+        if fixed:
+            doc, header = [f"`{buf}`: {fixed} characters"], [f"room: {fixed})", f"room for {fixed} characters"]
+        else:
+            text = texts[0] if texts else "?"
+            doc = [f"`{buf}`: the {text}'s length + 1 characters" + (f", at least {least}" if least > 1 else "")]
+            header = [f"room: strlen({text}) + 1" + (f", at least {least}" if least > 1 else "")]
+        if not any(d in row for d in doc):
+            fail(f"{name}: the Buffer room row does not say {doc[0]!r} (rooms.h): {row!r}")
+        if not any(h in comment for h in header):
+            fail(f"{name}: the header's comment does not say {header[0]!r} (rooms.h): {comment!r}")
+
+
 def check_reference(args):
     table = exports(args.exports)
     decls = header_declarations(args.header)
-    sections = doc_sections(read(args.doc))
+    comments = header_comments(args.header)
+    rooms = buffer_rooms(args.rooms)
+    doc = read(args.doc)
+    sections = doc_sections(doc)
     lib = ctypes.CDLL(args.lib)
+
+    stated = re.search(r"library of (\d+) stateless functions", doc)
+    if not stated or int(stated[1]) != len(table):
+        fail(f"the introduction states {stated[1] if stated else 'no'} functions, the export table holds {len(table)}")
+    for key in rooms:
+        if key[0] not in dict(table):
+            fail(f"rooms.h names {key[0]}, which the export table does not hold")
 
     names = [n for n, _ in table]
     if list(decls) != names:
@@ -187,6 +247,7 @@ def check_reference(args):
         for row in ("Windows export", "Arguments", "Result", "Absent input", "Buffer room", "Examples"):
             if not rows.get(row):
                 fail(f"{name}: no '{row}' row")
+        check_rooms(name, params, rows.get("Buffer room", ""), comments.get(name, ""), rooms)
         arg_bytes = sum(ARG_BYTES[param_type(p)] for p in params)
         if arg_bytes != bytes_of.get(name):
             fail(f"{name}: arguments take {arg_bytes} bytes, the export table says {bytes_of.get(name)}")
@@ -275,6 +336,7 @@ def main():
     p.add_argument("--doc", required=True)
     p.add_argument("--header")
     p.add_argument("--exports")
+    p.add_argument("--rooms", help="src/frame/rooms.h")
     p.add_argument("--lib", help="the built shared library")
     p.add_argument("--cc")
     p.add_argument("--include")

@@ -2,12 +2,12 @@
 # exported functions of the export list: nothing missing, nothing extra, and
 # every one a function in the text section.
 #   cmake -DNM=<nm> -DLIBRARY=<libbcxlib.so> -DEXPECTED=<name,name,...>
-#         -DEXPECTED_COUNT=<n> -P export_table.cmake
-# EXPECTED_COUNT pins the size of the list itself, so that a function added
-# to the list (and so to the linker script) without review is caught too.
+#         -P export_table.cmake
+# The number of functions is stated once, in docs/api.md, whose check
+# compares it with the list.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var NM LIBRARY EXPECTED EXPECTED_COUNT)
+foreach(var NM LIBRARY EXPECTED)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "export_table.cmake: ${var} is not set")
   endif()
@@ -52,9 +52,6 @@ endforeach()
 
 list(LENGTH expected want)
 list(LENGTH found got)
-if(NOT want EQUAL EXPECTED_COUNT)
-  string(APPEND problems "  the export list holds ${want} functions, not ${EXPECTED_COUNT}\n")
-endif()
 if(NOT problems STREQUAL "")
   message(FATAL_ERROR "${LIBRARY}: ${got} dynamic symbols, ${want} expected\n${problems}")
 endif()

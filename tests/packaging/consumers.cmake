@@ -69,6 +69,9 @@ foreach(part MAJOR MINOR PATCH)
 endforeach()
 set(VERSION "${MAJOR}.${MINOR}.${PATCH}")
 set(consumer_src "${SOURCE_DIR}/tests/packaging/consumer")
+# The consumer takes every export's address; the names come from the list
+# (the consumer's CMake project finds it by itself).
+set(export_list "${SOURCE_DIR}/src/frame/exports.inc")
 
 
 # The installed files, relative to the prefix, for the libraries given.
@@ -221,7 +224,7 @@ elseif(STEP STREQUAL "pkg_config")
   expect_equal("pkg-config includedir" "${pc_includedir}" "${PREFIX}/include")
 
   set(cc "${C_COMPILER}" -std=c99 -Wall -Wextra -pedantic -Werror "-DBCX_EXPECT_VERSION=\"${pc_version}\""
-         "${consumer_src}/consumer.c")
+         "-DBCX_EXPORT_LIST=\"${export_list}\"" "${consumer_src}/consumer.c")
   # Shared: cc consumer.c $(pkg-config --cflags --libs bcxlib)
   run("${PKG_CONFIG}" --cflags --libs bcxlib)
   separate_arguments(flags UNIX_COMMAND "${run_output}")

@@ -1,5 +1,6 @@
 # Reads bcxlib.dll's PE headers with the cross binutils and checks them:
-#   exports   exactly the decorated names of the export list, each by name,
+#   exports   exactly the export list's names for the architecture (x86:
+#             stdcall-decorated, x64: plain), each by name,
 #             and nothing else (no plain duplicates, no runtime symbols, no
 #             entry reached by ordinal only);
 #   imports   only from Windows' own DLLs (the C and C++ runtimes are linked
@@ -8,13 +9,15 @@
 #             start-up code;
 #   sections  nothing writable but the import table, and no TLS or
 #             constructor tables: the library has no global state to set up;
-#   SEH       the image is not marked as using no structured exception
-#             handlers (the fault guard registers one).
+#   SEH       x86: the image is not marked as using no structured exception
+#             handlers (the fault guard registers one); x64: the guarded
+#             exports have unwind information naming a handler;
+#   hardening DYNAMIC_BASE and NX_COMPAT, and on x64 HIGH_ENTROPY_VA.
 #
-#   cmake -DOBJDUMP=... -DNM=... -DDLL=bcxlib.dll -DEXPECTED=exports.txt -P pe_tables.cmake
-# EXPECTED holds the decorated names, one a line.
+#   cmake -DOBJDUMP=... -DNM=... -DDLL=bcxlib.dll -DEXPECTED=exports.txt -DBITS=32|64 -P pe_tables.cmake
+# EXPECTED holds the export names, one a line.
 cmake_policy(VERSION 3.25)
-foreach(var OBJDUMP NM DLL EXPECTED)
+foreach(var OBJDUMP NM DLL EXPECTED BITS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "pe_tables.cmake needs -D${var}=...")
   endif()
@@ -95,14 +98,19 @@ if(headers MATCHES "\nImageBase[ \t]+([0-9a-fA-F]+)\n")
   set(image_base "${CMAKE_MATCH_1}")
 endif()
 execute_process(COMMAND "${NM}" "${DLL}" OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-if(rc EQUAL 0 AND symbols MATCHES "([0-9a-fA-F]+) T _DllMain@12\n" AND DEFINED entry_rva AND DEFINED image_base)
+if(BITS EQUAL 32)
+  set(entry_symbol "_DllMain@12")
+else()
+  set(entry_symbol "DllMain")
+endif()
+if(rc EQUAL 0 AND symbols MATCHES "([0-9a-fA-F]+) T ${entry_symbol}\n" AND DEFINED entry_rva AND DEFINED image_base)
   math(EXPR dllmain "0x${CMAKE_MATCH_1}")
   math(EXPR entry "0x${image_base} + 0x${entry_rva}")
   if(NOT dllmain EQUAL entry)
     fail("the entry point is not the library's DllMain (entry ${entry}, DllMain ${dllmain})")
   endif()
 else()
-  fail("cannot find _DllMain@12 in the DLL's symbols to compare with the entry point")
+  fail("cannot find ${entry_symbol} in the DLL's symbols to compare with the entry point")
 endif()
 
 # ---- sections
@@ -124,11 +132,39 @@ foreach(line IN LISTS section_lines)
   endif()
 endforeach()
 
-# ---- structured exception handling
+# ---- structured exception handling and hardening
+set(characteristics 0)
 if(headers MATCHES "DllCharacteristics[ \t]+([0-9a-fA-F]+)\n")
-  math(EXPR no_seh "0x${CMAKE_MATCH_1} & 0x400")
+  math(EXPR characteristics "0x${CMAKE_MATCH_1}")
+else()
+  fail("no DllCharacteristics")
+endif()
+set(required "DYNAMIC_BASE=0x40" "NX_COMPAT=0x100")
+if(BITS EQUAL 64)
+  list(APPEND required "HIGH_ENTROPY_VA=0x20")
+endif()
+foreach(flag IN LISTS required)
+  string(REPLACE "=" ";" flag "${flag}")
+  list(GET flag 0 flag_name)
+  list(GET flag 1 flag_bit)
+  math(EXPR set_bit "${characteristics} & ${flag_bit}")
+  if(NOT set_bit)
+    fail("the image is not marked ${flag_name}")
+  endif()
+endforeach()
+if(BITS EQUAL 32)
+  math(EXPR no_seh "${characteristics} & 0x400")
   if(no_seh)
     fail("the image is marked NO_SEH, so the fault guard's handler would not be called")
+  endif()
+else()
+  # objdump -p prints each function's unwind information after the .pdata
+  # table: the guarded calculators' entries carry a handler (EHANDLER).
+  execute_process(COMMAND "${OBJDUMP}" -x "${DLL}" OUTPUT_VARIABLE unwind RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "EHANDLER" handlers "${unwind}")
+  list(LENGTH handlers handlers)
+  if(NOT handlers EQUAL 3)
+    fail("${handlers} functions have an exception handler in their unwind information; the fault guard has 3")
   endif()
 endif()
 
@@ -136,4 +172,4 @@ if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) of ${DLL} failed")
 endif()
 list(JOIN imported ", " imported)
-message(STATUS "${DLL}: ${want} decorated exports, imports from ${imported}, entry point DllMain")
+message(STATUS "${DLL}: ${want} exports, imports from ${imported}, entry point DllMain")

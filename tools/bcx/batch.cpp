@@ -1,17 +1,18 @@
 #include "batch.h"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace bcx::tool {
@@ -32,105 +33,214 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 
 bool writeAll(int fd, std::string_view s) { return writeAll(fd, s.data(), s.size()); }
 
-// A rejected item of a block: where it is in the input and where its
-// message goes in the output.
+bool isEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Bytes read past a block's own range, so that the line it starts last can
+// be seen to end (or to be too long): the longest item, one more byte to
+// tell it is longer, and a CRLF.
+constexpr std::size_t kLookahead = kMaxItem + 3;
+// Slack after the data, so that fixed-length copies may read a little past
+// an item.
+constexpr std::size_t kSlack = 64;
+
+// A rejected item of a block: where its message goes among the output.
 struct Rejected {
   uint64_t line;  // within the block, from 0
-  std::string item;
   std::size_t outOffset;
+  std::string item;  // the start of it, for the message
   Problem why;
 };
 
-// One block of input lines and what they printed. Blocks are reused, so
-// their buffers stop growing once they fit the input's lines.
+// One block of input and what its lines printed. Blocks are reused, so
+// their buffers stop growing once they fit.
 struct Block {
-  Bytes in;    // the lines, then room for one NUL
-  Bytes line;  // a line copied out of a mapped file, with its NUL
-  std::size_t begin = 0;  // the first line starts here
-  std::size_t length = 0;
+  Bytes in;
+  std::size_t from = 0;  // the first line starts here
+  std::size_t stop = 0;  // lines that start before this are the block's
+  std::size_t end = 0;   // data ends here
+  bool lastOpen = false;  // a line running to end without a line end is whole (the input ends there)
   OutBuf out;
   std::vector<Rejected> rejected;
+  std::vector<LineMark> marks;
   uint64_t lines = 0;
   bool anyBad = false;
+  std::string failure;  // set if the block could not be read: the message
 };
 
-// Every line of data[begin, end), into b's output. Lines read into a block
-// are ended in place: the NUL overwrites the '\n' (or the '\r' of "\r\n";
-// after a last line without one, there is room). Lines of a mapped file,
-// which cannot be written, are copied out. Either way the lines are
-// prepared a group at a time and handed on after: the library reads a
-// text with wide loads, which stall when they meet bytes stored a moment
-// before, and a group's worth of work in between lets those stores settle.
-template <bool kCopy>
-void processLines(const Job& job, std::conditional_t<kCopy, const char*, char*> data, std::size_t begin,
-                  std::size_t end, Block& b) {
-  constexpr std::size_t kGroup = 16;
-  b.out.clear();
-  b.rejected.clear();
-  b.anyBad = false;
-  auto p = data + begin;
-  const auto stop = data + end;
-  uint64_t line = 0;
-  Problem why;
-  std::size_t at[kGroup];   // where each line of the group starts: in data, or in b.line
-  std::size_t len[kGroup];
-  while (p < stop) {
-    std::size_t n = 0, copied = 0;
-    for (; n < kGroup && p < stop; ++n) {
-      auto nl = static_cast<decltype(p)>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
-      const auto next = nl == nullptr ? stop : nl + 1;
-      auto e = nl == nullptr ? stop : nl;
-      if (e > p && e[-1] == '\r') --e;
-      len[n] = static_cast<std::size_t>(e - p);
-      if constexpr (kCopy) {
-        b.line.resize(copied + len[n] + 1);
-        std::memcpy(b.line.data() + copied, p, len[n]);
-        b.line[copied + len[n]] = '\0';
-        at[n] = copied;
-        copied += len[n] + 1;
-      } else {
-        *e = '\0';
-        at[n] = static_cast<std::size_t>(p - data);
+// The lines of b, into b's output. The library takes NUL-ended texts: in
+// the fast path each line's end is overwritten with its NUL in place, a
+// group of lines at a time, and the group is answered after: the library
+// reads a text with wide loads, which stall when they meet bytes stored a
+// moment before.
+class LineProcessor {
+ public:
+  LineProcessor(const Job& job, std::string_view file) : job_(job), file_(file) {
+    const Symbology& s = *job.symbology;
+    if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
+        s.prefixes.empty())
+      fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
+  }
+
+  void run(Block& b) const {
+    b.out.clear();
+    b.rejected.clear();
+    b.marks.clear();
+    b.anyBad = false;
+    b.lines = 0;
+    char* p = b.in.data() + b.from;
+    char* const stop = b.in.data() + b.stop;
+    char* const end = b.in.data() + b.end;
+    while (p < stop) {
+      if (fixed_ != 0) {
+        p = fixedGroup(p, stop, end, b);
+        if (p >= stop) break;
       }
-      p = next;
+      p = oneLine(p, end, b);
     }
-    char* const base = kCopy ? b.line.data() : const_cast<char*>(data);
-    for (std::size_t i = 0; i < n; ++i, ++line) {
-      char* const item = base + at[i];
-      switch (processItem(job, item, len[i], b.out, why)) {
+  }
+
+ private:
+  static constexpr std::size_t kGroup = 16;
+
+  // Up to kGroup lines of exactly the fixed length, all digits, ended by LF
+  // or CRLF; returns where the first line that is not starts.
+  char* fixedGroup(char* p, char* stop, char* end, Block& b) const {
+    const std::size_t n = fixed_;
+    const CheckFn fn = job_.symbology->checkDigit;
+    for (;;) {
+      char* at[kGroup];
+      std::size_t k = 0;
+      while (k < kGroup && p < stop && end - p > static_cast<std::ptrdiff_t>(n)) {
+        std::size_t next;
+        if (p[n] == '\n') next = n + 1;
+        else if (p[n] == '\r' && end - p > static_cast<std::ptrdiff_t>(n + 1) && p[n + 1] == '\n') next = n + 2;
+        else break;
+        if (!allDigits(p, n)) break;
+        at[k++] = p;
+        p += next;
+      }
+      if (k == 0) return p;
+      b.lines += k;
+      char* o = b.out.room(k * (n + 32));
+      switch (job_.command) {
+        case Command::kCheck: {
+          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          for (std::size_t i = 0; i < k; ++i) {
+            o = putAnswer(o, fn(at[i]));
+            *o++ = '\n';
+          }
+          break;
+        }
+        case Command::kComplete: {
+          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          int32_t check[kGroup];
+          for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
+          for (std::size_t i = 0; i < k; ++i) {
+            std::memcpy(o, at[i], n);
+            o = putAnswer(o + n, check[i]);
+            *o++ = '\n';
+          }
+          break;
+        }
+        case Command::kVerify: {
+          char given[kGroup];
+          for (std::size_t i = 0; i < k; ++i) {
+            given[i] = at[i][n - 1];
+            at[i][n - 1] = '\0';
+          }
+          int32_t check[kGroup];
+          for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
+          for (std::size_t i = 0; i < k; ++i) {
+            std::memcpy(o, at[i], n - 1);
+            o += n - 1;
+            *o++ = given[i];
+            if (check[i] == given[i] - '0') {
+              std::memcpy(o, " ok\n", 4);
+              o += 4;
+            } else {
+              b.anyBad = true;
+              std::memcpy(o, " bad (expected ", 15);
+              o = putAnswer(o + 15, check[i]);
+              *o++ = ')';
+              *o++ = '\n';
+            }
+          }
+          break;
+        }
+      }
+      b.out.commit(o);
+      if (k < kGroup) return p;
+    }
+  }
+
+  static char* putAnswer(char* o, int32_t v) {
+    if (v >= 0 && v <= 9) {
+      *o++ = static_cast<char>('0' + v);
+      return o;
+    }
+    const std::string s = std::to_string(v);
+    std::memcpy(o, s.data(), s.size());
+    return o + s.size();
+  }
+
+  // The line at p, however it is; returns where the next one starts.
+  char* oneLine(char* p, char* end, Block& b) const {
+    const std::size_t room = static_cast<std::size_t>(end - p);
+    const std::size_t window = std::min(room, kMaxItem + 1);
+    char* e = p;
+    while (e < p + window && !isEnd(*e)) ++e;
+    const uint64_t line = b.lines++;
+    const Where where{file_, line, &b.marks};
+    Problem why;
+    if (e == p + window && !(e == end && b.lastOpen && window <= kMaxItem)) {
+      // Too long: rejected from its start, and the rest passed over up to
+      // its end, in this block or the ones after.
+      why.kind = Problem::kTooLong;
+      why.length = window;
+      const std::string_view shown(p, std::min<std::size_t>(window, 65));
+      b.rejected.push_back({line, b.out.size(), std::string(shown), why});
+      putRejected(job_, shown, why, where, b.out);
+      while (e < end && !isEnd(*e)) ++e;
+    } else {
+      const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
+      const std::size_t at = b.out.size();
+      switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
         case Outcome::kBad: b.anyBad = true; break;
         case Outcome::kInvalid:
-          b.rejected.push_back({line, std::string(item, len[i]), b.out.size(), why});
+          b.rejected.push_back({line, at, std::string(item.substr(0, 65)), why});
           break;
       }
     }
+    if (e == end) return e;
+    if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
+    return e + 1;
   }
-  b.lines = line;
-}
 
-void processBlock(const Job& job, Block& b) { processLines<false>(job, b.in.data(), b.begin, b.length, b); }
+  const Job& job_;
+  std::string_view file_;
+  std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
+};
 
-// Writes blocks in input order and keeps the exit status.
+// Writes blocks in input order, with the messages for rejected items
+// where they occurred, and keeps the exit status.
 class Emitter {
  public:
   Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {}
 
-  void emit(const Block& b) {
-    if (failed_) return;
-    std::size_t from = 0;
+  void emit(const Block& b, std::string_view file, uint64_t base) {
+    std::size_t from = 0, mark = 0;
     for (const auto& r : b.rejected) {
-      out(b.out.data() + from, r.outOffset - from);
+      outWithMarks(b, from, r.outOffset, mark, base);
       from = r.outOffset;
-      message(describeProblem(job_, r.item, r.why, base_ + r.line + 1));
+      message(problemMessage(job_, r.item, r.why, Where{file, base + r.line + 1}));
     }
-    out(b.out.data() + from, b.out.size() - from);
-    base_ += b.lines;
+    outWithMarks(b, from, b.out.size(), mark, base);
     anyBad_ = anyBad_ || b.anyBad;
   }
 
   void out(const char* p, std::size_t n) {
-    if (!failed_ && !writeAll(outFd_, p, n)) {
+    if (!failed_ && n > 0 && !writeAll(outFd_, p, n)) {
       failed_ = true;
       const int e = errno;
       writeAll(errFd_, "bcx: cannot write standard output: " + std::string(std::strerror(e)) + "\n");
@@ -143,77 +253,211 @@ class Emitter {
     writeAll(errFd_, m);
   }
 
+  // A failure that is not an item's (an input that cannot be read).
+  void trouble(const std::string& m) {
+    trouble_ = true;
+    writeAll(errFd_, m + "\n");
+  }
+
   bool failed() const { return failed_; }
 
   int status() const {
-    if (anyInvalid_ || failed_) return kExitTrouble;
+    if (anyInvalid_ || failed_ || trouble_) return kExitTrouble;
     return anyBad_ ? kExitBad : kExitOk;
   }
 
  private:
+  // Output [from, to) of b, with the line numbers its marks ask for.
+  void outWithMarks(const Block& b, std::size_t from, std::size_t to, std::size_t& mark, uint64_t base) {
+    while (mark < b.marks.size() && b.marks[mark].outOffset <= to) {
+      const LineMark& m = b.marks[mark++];
+      out(b.out.data() + from, m.outOffset - from);
+      const std::string n = std::to_string(base + m.line + 1);
+      out(n.data(), n.size());
+      from = m.outOffset;
+    }
+    out(b.out.data() + from, to - from);
+  }
+
   const Job& job_;
   int outFd_;
   int errFd_;
-  uint64_t base_ = 0;
   bool anyBad_ = false;
   bool anyInvalid_ = false;
+  bool trouble_ = false;
   std::atomic<bool> failed_{false};
 };
 
-// Fills blocks with whole lines from a file descriptor. A block is handed on
-// once it is full, or once it holds a complete line and nothing more is
-// waiting (so lines typed at a terminal are answered at once); a line
-// longer than a block makes that block grow.
-class Reader {
+std::string readError(const std::string& name, int e) {
+  return "bcx: " + name + ": cannot read: " + std::strerror(e);
+}
+
+std::string changedError(const std::string& name) { return "bcx: " + name + ": input changed while being read"; }
+
+// A regular file, read by offset: block k holds the lines that start in
+// [start + k * size, start + (k + 1) * size), read with pread from one byte
+// before (to see whether a line starts there) to kLookahead after.
+class FileSource {
  public:
-  enum Result { kData, kEnd, kError };
+  FileSource(int fd, const std::string& name, uint64_t start, uint64_t end, std::size_t blockSize)
+      : fd_(fd), name_(name), start_(start), end_(end), blockSize_(blockSize) {
+    // A byte-order mark that starts the file is not part of its first line.
+    char bom[3];
+    if (start_ == 0 && end_ >= 3 && ::pread(fd_, bom, 3, 0) == 3 && std::memcmp(bom, "\xef\xbb\xbf", 3) == 0)
+      start_ = 3;
+  }
 
-  Reader(int fd, std::size_t blockSize) : fd_(fd), blockSize_(blockSize == 0 ? 1 : blockSize) {}
+  uint64_t count() const { return (end_ - start_ + blockSize_ - 1) / blockSize_; }
+  std::size_t bufferSize() const { return blockSize_ + 1 + kLookahead + kSlack; }
 
-  Result fill(Block& b) {
-    if (ended_) return kEnd;
-    b.begin = 0;
-    const std::size_t need = carry_.size() + blockSize_ + 1;
-    if (b.in.size() < need) b.in.resize(need);
-    // An empty carry may have no storage at all, and memcpy takes no null
-    // pointer even for no bytes.
-    if (!carry_.empty()) std::memcpy(b.in.data(), carry_.data(), carry_.size());
-    std::size_t filled = carry_.size();
-    carry_.clear();
-    std::size_t lineEnd = 0;  // just past the last '\n' read; the carry holds none
-    for (;;) {
-      const std::size_t cap = b.in.size() - 1;
-      if (filled == cap) {
-        if (lineEnd != 0) break;
-        b.in.resize(b.in.size() * 2);
-        continue;
-      }
-      const ssize_t n = ::read(fd_, b.in.data() + filled, cap - filled);
+  // False if the block failed (b.failure says why).
+  bool fill(uint64_t k, Block& b) const {
+    b.failure.clear();
+    const uint64_t rangeStart = start_ + k * blockSize_;
+    const uint64_t rangeEnd = std::min<uint64_t>(rangeStart + blockSize_, end_);
+    const uint64_t readFrom = rangeStart == start_ ? rangeStart : rangeStart - 1;
+    const uint64_t readTo = std::min<uint64_t>(rangeEnd + kLookahead, end_);
+    const auto want = static_cast<std::size_t>(readTo - readFrom);
+    b.in.resize(bufferSize());
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::pread(fd_, b.in.data() + got, want - got, static_cast<off_t>(readFrom + got));
       if (n < 0) {
         if (errno == EINTR) continue;
-        error_ = errno;
-        return kError;
+        b.failure = readError(name_, errno);
+        return false;
       }
       if (n == 0) {
+        b.failure = changedError(name_);
+        return false;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    const char* d = b.in.data();
+    const auto rel = [&](uint64_t at) { return static_cast<std::size_t>(at - readFrom); };
+    std::size_t first = rel(rangeStart);
+    if (rangeStart != start_) {
+      // A line starts at rangeStart only after a line end; otherwise this
+      // block's first line starts after the first line end in its range.
+      std::size_t i = 0;
+      while (i < want && !isEnd(d[i])) ++i;
+      if (i < want && d[i] == '\r' && i + 1 < want && d[i + 1] == '\n') ++i;
+      first = i + 1;
+    }
+    b.from = first;
+    b.stop = std::max(first, rel(rangeEnd));
+    b.end = want;
+    b.lastOpen = readTo == end_;
+    return true;
+  }
+
+  // After the last block: a file that has grown or shrunk since was not
+  // read as it stands.
+  bool unchanged() const {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) == end_;
+  }
+
+ private:
+  int fd_;
+  const std::string& name_;
+  uint64_t start_;
+  uint64_t end_;
+  std::size_t blockSize_;
+};
+
+// A pipe or any other input read in turn: each block gets the carried-over
+// start of a line and then whole lines. A block is handed on once it is
+// full, or once it holds a line end and nothing more is waiting (so lines
+// typed at a terminal are answered at once).
+class PipeSource {
+ public:
+  PipeSource(int fd, const std::string& name, std::size_t blockSize) : fd_(fd), name_(name), blockSize_(blockSize) {}
+
+  std::size_t bufferSize() const { return blockSize_ + kLookahead + kSlack; }
+
+  // False at the end of the input, or if it failed (b.failure says why).
+  bool fill(Block& b) {
+    b.failure.clear();
+    if (ended_) return false;
+    b.in.resize(bufferSize());
+    char* d = b.in.data();
+    const std::size_t cap = blockSize_ + kLookahead;
+    if (!carry_.empty()) std::memcpy(d, carry_.data(), carry_.size());
+    std::size_t filled = carry_.size();
+    carry_.clear();
+    std::size_t lastEnd = 0;  // just past the last line end; 0 = none yet
+    for (std::size_t i = 0; i < filled; ++i)
+      if (isEnd(d[i])) lastEnd = i + 1;
+    while (filled < cap) {
+      const ssize_t r = ::read(fd_, d + filled, cap - filled);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        b.failure = readError(name_, errno);
+        ended_ = true;
+        return false;
+      }
+      if (r == 0) {
         ended_ = true;
         break;
       }
-      const auto got = static_cast<std::size_t>(n);
-      if (const void* nl = ::memrchr(b.in.data() + filled, '\n', got))
-        lineEnd = static_cast<std::size_t>(static_cast<const char*>(nl) - b.in.data()) + 1;
-      filled += got;
-      if (filled < cap && lineEnd != 0 && !waiting()) break;
+      std::size_t n = static_cast<std::size_t>(r);
+      char* got = d + filled;
+      if (dropLf_ && got[0] == '\n') {
+        std::memmove(got, got + 1, --n);
+      }
+      dropLf_ = false;
+      if (skipping_) {
+        // The rest of a line already rejected as too long.
+        std::size_t i = 0;
+        while (i < n && !isEnd(got[i])) ++i;
+        if (i == n) continue;
+        std::size_t past = i + 1;
+        if (got[i] == '\r') {
+          if (past < n && got[past] == '\n') ++past;
+          else if (past == n) dropLf_ = true;
+        }
+        std::memmove(got, got + past, n - past);
+        n -= past;
+        skipping_ = false;
+      }
+      for (std::size_t i = n; i > 0; --i)
+        if (isEnd(got[i - 1])) {
+          lastEnd = filled + i;
+          break;
+        }
+      filled += n;
+      if (lastEnd != 0 && (filled >= blockSize_ || !waiting())) break;
+    }
+    if (first_) {
+      first_ = false;
+      if (filled >= 3 && std::memcmp(d, "\xef\xbb\xbf", 3) == 0) b.from = 3;
+      else b.from = 0;
+    } else {
+      b.from = 0;
     }
     if (ended_) {
-      b.length = filled;
-      return filled == 0 ? kEnd : kData;
+      b.stop = b.end = filled;
+      b.lastOpen = true;
+      return filled > b.from;
     }
-    b.length = lineEnd;
-    carry_.assign(b.in.data() + lineEnd, b.in.data() + filled);
-    return kData;
+    // A CR that ends the data may be the first half of a CRLF.
+    if (lastEnd != 0 && d[lastEnd - 1] == '\r' && lastEnd == filled) dropLf_ = true;
+    std::size_t tail = filled - lastEnd;
+    if (tail > kMaxItem) {
+      // A line too long to keep: enough of it to be rejected, ended here,
+      // and the rest skipped as it arrives.
+      d[lastEnd + kMaxItem + 1] = '\n';
+      filled = lastEnd + kMaxItem + 2;
+      lastEnd = filled;
+      tail = 0;
+      skipping_ = true;
+    }
+    carry_.assign(d + lastEnd, d + lastEnd + tail);
+    b.stop = b.end = lastEnd;
+    b.lastOpen = false;
+    return true;
   }
-
-  int error() const { return error_; }
 
  private:
   bool waiting() const {
@@ -222,242 +466,223 @@ class Reader {
   }
 
   int fd_;
+  const std::string& name_;
   std::size_t blockSize_;
   std::vector<char> carry_;
   bool ended_ = false;
-  int error_ = 0;
+  bool first_ = true;
+  bool dropLf_ = false;
+  bool skipping_ = false;
 };
 
-// Blocks pass Free -> Filled (reader) -> Done (a worker) -> Free (writer).
-// Block i serves the input blocks i, i + n, i + 2n, ..., so the writer
-// takes them in order by cycling through the ring.
-void runParallel(const Job& job, Reader& reader, Emitter& emitter, unsigned jobs, bool& readFailed) {
-  enum class State { kFree, kFilled, kDone };
-  const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs);
+// Workers take block numbers in turn, fill and process their block in ring
+// slot k mod n once the writer has freed it, and the writer (this thread)
+// emits the slots in block order. fill(k, block) returns false at the end
+// of the input or on a failure (block.failure); pipe inputs fill under a
+// lock, in order.
+template <class Fill>
+void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view file, unsigned jobs,
+               std::size_t bufferSize, Fill fill) {
+  const std::size_t ringSize = static_cast<std::size_t>(jobs) + 2;
   std::vector<Block> ring(ringSize);
-  std::vector<State> state(ringSize, State::kFree);
-  std::deque<std::size_t> queue;
-  std::mutex m;
-  std::condition_variable freed, queued, done;
-  uint64_t produced = 0;
-  bool readerDone = false;
-
-  std::vector<std::thread> workers;
-  for (unsigned w = 0; w < jobs; ++w) {
-    workers.emplace_back([&] {
-      for (;;) {
-        std::unique_lock lock(m);
-        queued.wait(lock, [&] { return !queue.empty() || readerDone; });
-        if (queue.empty()) return;
-        const std::size_t i = queue.front();
-        queue.pop_front();
-        lock.unlock();
-        processBlock(job, ring[i]);
-        lock.lock();
-        state[i] = State::kDone;
-        lock.unlock();
-        done.notify_all();
-      }
-    });
-  }
-
-  std::thread writer([&] {
-    for (uint64_t seq = 0;; ++seq) {
-      const std::size_t i = seq % ringSize;
-      std::unique_lock lock(m);
-      done.wait(lock, [&] { return state[i] == State::kDone || (readerDone && seq == produced); });
-      if (state[i] != State::kDone) return;
-      lock.unlock();
-      emitter.emit(ring[i]);
-      lock.lock();
-      state[i] = State::kFree;
-      lock.unlock();
-      freed.notify_one();
-    }
-  });
-
-  for (uint64_t seq = 0;; ++seq) {
-    const std::size_t i = seq % ringSize;
-    {
-      std::unique_lock lock(m);
-      freed.wait(lock, [&] { return state[i] == State::kFree; });
-    }
-    const Reader::Result r = emitter.failed() ? Reader::kEnd : reader.fill(ring[i]);
-    std::unique_lock lock(m);
-    if (r != Reader::kData) {
-      readFailed = r == Reader::kError;
-      readerDone = true;
-      break;
-    }
-    state[i] = State::kFilled;
-    queue.push_back(i);
-    ++produced;
-    lock.unlock();
-    queued.notify_one();
-  }
-  queued.notify_all();
-  done.notify_all();
-  for (auto& t : workers) t.join();
-  writer.join();
-}
-
-// Input that is a regular file is mapped and split by offset instead:
-// block k holds the lines that start in [k * size, (k + 1) * size), and the
-// workers read their lines straight from the page cache, with no copy into
-// the process. A block starts after the first '\n' before or in its range
-// (the line it cuts belongs to the block before) and reads on past its end
-// to finish its last line. The pages of a processed block are let go, so
-// the process holds a few blocks of the file at a time, not all of it.
-class MappedBlocks {
- public:
-  MappedBlocks(int fd, uint64_t start, uint64_t end, std::size_t blockSize)
-      : start_(start), end_(end), blockSize_(blockSize == 0 ? 1 : blockSize) {
-    if (end_ > start_ && end_ <= SIZE_MAX) {
-      void* m = ::mmap(nullptr, static_cast<std::size_t>(end_), PROT_READ, MAP_SHARED, fd, 0);
-      if (m != MAP_FAILED) map_ = static_cast<const char*>(m);
-    }
-  }
-  ~MappedBlocks() {
-    if (map_ != nullptr) ::munmap(const_cast<char*>(map_), static_cast<std::size_t>(end_));
-  }
-  MappedBlocks(const MappedBlocks&) = delete;
-  MappedBlocks& operator=(const MappedBlocks&) = delete;
-
-  // False if the file could not be mapped (an empty one needs none).
-  bool usable() const { return map_ != nullptr || end_ == start_; }
-
-  uint64_t count() const { return (end_ - start_ + blockSize_ - 1) / blockSize_; }
-
-  void process(uint64_t k, const Job& job, Block& b) const {
-    const auto from = static_cast<std::size_t>(start_ + k * blockSize_);
-    const auto to = static_cast<std::size_t>(std::min<uint64_t>(start_ + (k + 1) * blockSize_, end_));
-    const auto size = static_cast<std::size_t>(end_);
-    std::size_t begin = from;
-    if (from != start_ && map_[from - 1] != '\n') {
-      const void* nl = std::memchr(map_ + from, '\n', to - from);
-      begin = nl == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(nl) - map_) + 1;
-    }
-    std::size_t finish = begin;
-    if (begin < to) {
-      finish = to;
-      if (map_[to - 1] != '\n' && to < size) {
-        const void* nl = std::memchr(map_ + to, '\n', size - to);
-        finish = nl == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(nl) - map_) + 1;
-      }
-    }
-    processLines<true>(job, map_, begin, finish, b);
-    // Pages wholly inside this block: a block before may still read into
-    // them for a long line, and then simply maps them again.
-    const std::size_t page = pageSize();
-    const std::size_t first = (from + page - 1) / page * page, last = to / page * page;
-    if (last > first) ::madvise(const_cast<char*>(map_) + first, last - first, MADV_DONTNEED);
-  }
-
- private:
-  static std::size_t pageSize() {
-    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return size;
-  }
-
-  uint64_t start_;
-  uint64_t end_;
-  std::size_t blockSize_;
-  const char* map_ = nullptr;
-};
-
-// Workers take block numbers in turn, read and process their block into
-// ring slot k mod n once the writer has freed it, and the writer emits the
-// slots in block order.
-void runFileParallel(const MappedBlocks& blocks, const Job& job, Emitter& emitter, unsigned jobs) {
-  const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs);
-  const uint64_t total = blocks.count();
-  std::vector<Block> ring(ringSize);
-  std::vector<uint64_t> ready(ringSize, UINT64_MAX);   // block number done in each slot
-  std::vector<uint64_t> freeFor(ringSize);             // the block that may use each slot next
+  for (auto& b : ring) b.in.resize(bufferSize);
+  std::vector<uint64_t> ready(ringSize, UINT64_MAX);
+  std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
   std::condition_variable freed, done;
-  std::atomic<uint64_t> next{0};
+  uint64_t next = 0;
+  uint64_t total = UINT64_MAX;  // blocks there are, once known
+  std::atomic<bool> stop{false};
 
-  std::vector<std::thread> workers;
-  for (unsigned w = 0; w < jobs; ++w) {
-    workers.emplace_back([&] {
-      for (;;) {
-        const uint64_t k = next.fetch_add(1);
-        if (k >= total) return;
-        const std::size_t i = k % ringSize;
-        {
-          std::unique_lock lock(m);
-          freed.wait(lock, [&] { return freeFor[i] == k; });
-        }
-        Block& b = ring[i];
-        if (emitter.failed()) {
-          b.out.clear();
-          b.rejected.clear();
-          b.lines = 0;
-        } else {
-          blocks.process(k, job, b);
-        }
-        {
-          std::lock_guard lock(m);
-          ready[i] = k;
-        }
-        done.notify_all();
-      }
-    });
-  }
-
-  for (uint64_t k = 0; k < total; ++k) {
-    const std::size_t i = k % ringSize;
-    {
+  auto work = [&] {
+    for (;;) {
       std::unique_lock lock(m);
-      done.wait(lock, [&] { return ready[i] == k; });
+      const uint64_t k = next++;
+      const std::size_t i = k % ringSize;
+      freed.wait(lock, [&] { return freeFor[i] == k || stop; });
+      if (stop || k >= total) return;
+      Block& b = ring[i];
+      lock.unlock();
+      bool filled = false;
+      try {
+        filled = fill(k, b, stop);
+        if (filled) lines.run(b);
+      } catch (const std::bad_alloc&) {
+        b.failure = "bcx: out of memory";
+      }
+      lock.lock();
+      if (!filled && b.failure.empty()) {
+        total = std::min(total, k);
+        lock.unlock();
+        done.notify_all();
+        freed.notify_all();
+        return;
+      }
+      ready[i] = k;
+      lock.unlock();
+      done.notify_all();
     }
-    emitter.emit(ring[i]);
+  };
+  std::vector<std::thread> workers;
+  try {
+    for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work);
+  } catch (...) {
     {
       std::lock_guard lock(m);
-      freeFor[i] = k + ringSize;
+      stop = true;
     }
     freed.notify_all();
+    for (auto& t : workers) t.join();
+    throw;
   }
+
+  uint64_t base = 0;
+  for (uint64_t k = 0;; ++k) {
+    const std::size_t i = k % ringSize;
+    std::unique_lock lock(m);
+    done.wait(lock, [&] { return ready[i] == k || k >= total; });
+    if (ready[i] != k) break;
+    lock.unlock();
+    Block& b = ring[i];
+    if (!b.failure.empty()) {
+      emitter.trouble(b.failure);
+      break;
+    }
+    emitter.emit(b, file, base);
+    base += b.lines;
+    if (emitter.failed()) break;
+    lock.lock();
+    freeFor[i] = k + ringSize;
+    lock.unlock();
+    freed.notify_all();
+  }
+  {
+    std::lock_guard lock(m);
+    stop = true;
+  }
+  freed.notify_all();
   for (auto& t : workers) t.join();
 }
 
-// A mapping of the rest of inFd if it is a regular file that can be mapped;
-// the descriptor is then left at the end, as if read.
-std::unique_ptr<MappedBlocks> mapped(int inFd, std::size_t blockSize) {
+using namespace std::chrono_literals;
+
+// One input through the engine; false if it failed.
+void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitter, const StreamOptions& options) {
+  const unsigned jobs = options.jobs == 0 ? availableCpus() : options.jobs;
+  const std::size_t blockSize = std::max<std::size_t>(options.blockSize, 1);
+  const LineProcessor lines(job, name);
   struct stat st {};
-  if (::fstat(inFd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  const off_t at = ::lseek(inFd, 0, SEEK_CUR);
-  if (at < 0) return nullptr;
-  const auto start = static_cast<uint64_t>(at);
-  const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
-  auto blocks = std::make_unique<MappedBlocks>(inFd, start, end, blockSize);
-  if (!blocks->usable()) return nullptr;
-  ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);
-  return blocks;
+  const bool regular = ::fstat(inFd, &st) == 0 && S_ISREG(st.st_mode);
+  const off_t at = regular ? ::lseek(inFd, 0, SEEK_CUR) : -1;
+  if (regular && at >= 0) {
+    const auto start = static_cast<uint64_t>(at);
+    const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
+    const FileSource source(inFd, name, start, end, blockSize);
+    const uint64_t count = source.count();
+    bool failed = false;
+    if (jobs == 1) {
+      Block b;
+      b.in.resize(source.bufferSize());
+      uint64_t base = 0;
+      for (uint64_t k = 0; k < count && !emitter.failed(); ++k) {
+        if (!source.fill(k, b)) {
+          emitter.trouble(b.failure);
+          failed = true;
+          break;
+        }
+        lines.run(b);
+        emitter.emit(b, name, base);
+        base += b.lines;
+      }
+    } else {
+      std::atomic<bool> anyFailed{false};
+      runBlocks(lines, emitter, name, jobs, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>&) {
+        if (k >= count) return false;
+        if (!source.fill(k, b)) {
+          anyFailed = true;
+          return false;
+        }
+        return true;
+      });
+      failed = anyFailed;
+    }
+    if (!failed && !emitter.failed() && !source.unchanged()) emitter.trouble(changedError(name));
+    ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);
+    return;
+  }
+  PipeSource source(inFd, name, blockSize);
+  if (jobs == 1) {
+    Block b;
+    uint64_t base = 0;
+    while (!emitter.failed() && source.fill(b)) {
+      lines.run(b);
+      emitter.emit(b, name, base);
+      base += b.lines;
+    }
+    if (!b.failure.empty()) emitter.trouble(b.failure);
+    return;
+  }
+  std::mutex readLock;
+  uint64_t nextRead = 0;
+  std::condition_variable turn;
+  runBlocks(lines, emitter, name, jobs, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>& stop) {
+    // Blocks of a pipe are read in order; a worker that stopped before its
+    // turn leaves the ones after it waiting, so they look up now and then.
+    std::unique_lock lock(readLock);
+    while (!turn.wait_for(lock, 20ms, [&] { return nextRead == k || stop; })) {
+    }
+    if (nextRead != k) return false;
+    const bool got = source.fill(b);
+    ++nextRead;
+    lock.unlock();
+    turn.notify_all();
+    return got;
+  });
 }
 
-int readFailure(int errFd, int error) {
-  writeAll(errFd, "bcx: cannot read standard input: " + std::string(std::strerror(error)) + "\n");
-  return kExitTrouble;
+// The name of an input in messages.
+std::string displayName(const std::string& name) { return name == "-" ? "(standard input)" : name; }
+
+// True if inFd is the file outFd writes to, which would read what it writes
+// (and, appending, never end): refused as cat refuses it.
+bool sameFile(int inFd, int outFd) {
+  struct stat in {}, out {};
+  if (::fstat(inFd, &in) != 0 || ::fstat(outFd, &out) != 0) return false;
+  return S_ISREG(out.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 }  // namespace
+
+unsigned availableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 int runItems(const Job& job, const std::vector<std::string>& items, int outFd, int errFd) {
   Emitter emitter(job, outFd, errFd);
   OutBuf out;
   Problem why;
   bool anyBad = false;
+  uint64_t n = 0;
   for (const auto& item : items) {
-    std::string text = item;  // writable, for verify
-    const Outcome o = processItem(job, text.data(), text.size(), out, why);
+    const Where where{"", ++n};
+    const Outcome o = processItem(job, item, where, out, why);
     if (o == Outcome::kBad) anyBad = true;
     if (o == Outcome::kInvalid) {
       emitter.out(out.data(), out.size());
       out.clear();
-      emitter.message(describeProblem(job, item, why, 0));
+      std::string m = problemMessage(job, trimBlanks(item), why, where);
+      // A file name where an item goes is the likeliest slip.
+      struct stat st {};
+      if (why.kind == Problem::kNotDigit && ::stat(item.c_str(), &st) == 0)
+        m += " (to read the file, use -i " + item + ")";
+      emitter.message(m);
     }
   }
   emitter.out(out.data(), out.size());
@@ -465,26 +690,34 @@ int runItems(const Job& job, const std::vector<std::string>& items, int outFd, i
   return status == kExitOk && anyBad ? kExitBad : status;
 }
 
-int runStream(const Job& job, int inFd, int outFd, int errFd, const StreamOptions& options) {
-  unsigned jobs = options.jobs;
-  if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-  Reader reader(inFd, options.blockSize);
+int runStream(const Job& job, int inFd, const std::string& name, int outFd, int errFd, const StreamOptions& options) {
   Emitter emitter(job, outFd, errFd);
-  bool readFailed = false;
-  if (jobs == 1) {
-    Block b;
-    Reader::Result r = Reader::kEnd;
-    while (!emitter.failed() && (r = reader.fill(b)) == Reader::kData) {
-      processBlock(job, b);
-      emitter.emit(b);
-    }
-    readFailed = !emitter.failed() && r == Reader::kError;
-  } else if (const auto file = mapped(inFd, options.blockSize); file != nullptr) {
-    runFileParallel(*file, job, emitter, jobs);
-  } else {
-    runParallel(job, reader, emitter, jobs, readFailed);
+  if (sameFile(inFd, outFd)) {
+    emitter.trouble("bcx: " + name + ": input file is output file");
+    return emitter.status();
   }
-  if (readFailed) return readFailure(errFd, reader.error());
+  streamOne(job, inFd, name, emitter, options);
+  return emitter.status();
+}
+
+int runFiles(const Job& job, const std::vector<std::string>& names, int outFd, int errFd,
+             const StreamOptions& options) {
+  Emitter emitter(job, outFd, errFd);
+  for (const auto& n : names) {
+    if (emitter.failed()) break;
+    const std::string name = displayName(n);
+    int fd = STDIN_FILENO;
+    if (n != "-") {
+      fd = ::open(n.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        emitter.trouble("bcx: " + n + ": " + std::strerror(errno));
+        continue;
+      }
+    }
+    if (sameFile(fd, outFd)) emitter.trouble("bcx: " + name + ": input file is output file");
+    else streamOne(job, fd, name, emitter, options);
+    if (fd != STDIN_FILENO) ::close(fd);
+  }
   return emitter.status();
 }
 

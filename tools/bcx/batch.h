@@ -1,13 +1,12 @@
 // Items for check, complete and verify: from the command line, or streamed
-// from a file descriptor one per line.
+// from files and pipes one per line.
 //
-// The stream is read in large blocks and parsed in place: each line's end
-// is overwritten with the NUL that the library's texts need, so no line is
-// copied or allocated. Blocks are handed to worker threads and their output
-// is written in input order, each block in one write, with the messages for
-// rejected items interleaved where they occurred. Memory stays bounded by
-// the number of blocks in flight (and the longest line), whatever the
-// length of the input.
+// One engine reads every input: blocks of it are read into the workers' own
+// buffers (a regular file by offset with pread, each worker its own block;
+// a pipe with read, one worker at a time) and parsed in place, and the
+// blocks' output is written in input order. Memory stays bounded by the
+// blocks in flight: a line longer than kMaxItem is rejected as too long
+// without being held whole.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +24,23 @@ inline constexpr int kExitBad = 1;
 inline constexpr int kExitTrouble = 2;
 
 struct StreamOptions {
-  unsigned jobs = 0;                   // worker threads; 0 = one per processor
-  std::size_t blockSize = 256 * 1024;  // bytes read at a time
+  unsigned jobs = 0;                  // worker threads; 0 = one per CPU the process may run on
+  std::size_t blockSize = 64 * 1024;  // bytes of input a block starts lines in
 };
+
+// The CPUs this process may run on (its affinity mask), at least 1.
+unsigned availableCpus();
 
 // Processes the items given as arguments, in order.
 int runItems(const Job& job, const std::vector<std::string>& items, int outFd, int errFd);
 
-// Processes inFd line by line until its end: '\n' ends a line, a '\r'
-// before it is dropped, and a last line without '\n' still counts.
-int runStream(const Job& job, int inFd, int outFd, int errFd, const StreamOptions& options);
+// Processes inFd line by line until its end; name is the input's name in
+// messages. A line ends at LF, CRLF or CR; a last line without one still
+// counts; a byte-order mark at the start is dropped.
+int runStream(const Job& job, int inFd, const std::string& name, int outFd, int errFd, const StreamOptions& options);
+
+// Each named file in turn ("-" is standard input), as runStream does.
+int runFiles(const Job& job, const std::vector<std::string>& names, int outFd, int errFd,
+             const StreamOptions& options);
 
 }  // namespace bcx::tool

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "batch.h"
@@ -28,23 +31,26 @@ constexpr std::size_t stackBytes() {
   return std::is_same_v<T, double> ? 8 : 4;
 }
 
-template <class F>
-struct Signature;
+template <class Args>
+struct Kinds;
 
-template <class R, class... A>
-struct Signature<R(BCX_CALL*)(A...) noexcept> {
+template <class... A>
+struct Kinds<std::tuple<A...>> {
   static constexpr ArgKind kArgs[] = {kindOf<A>()...};
   static constexpr std::size_t kBytes = (stackBytes<A>() + ...);
 };
 
+template <class F>
+using KindsOf = Kinds<typename invoke::Signature<F>::Args>;
+
 #define BCX_EXPORT(name, bytes)                                                   \
-  static_assert(Signature<decltype(&::name)>::kBytes == (bytes),                 \
+  static_assert(KindsOf<decltype(&::name)>::kBytes == (bytes),                 \
                 #name ": the export table's argument bytes differ from its type");
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 
 constexpr FunctionInfo kFunctions[] = {
-#define BCX_EXPORT(name, bytes) {#name, bytes, Signature<decltype(&::name)>::kArgs},
+#define BCX_EXPORT(name, bytes) {#name, bytes, KindsOf<decltype(&::name)>::kArgs},
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 };
@@ -75,13 +81,30 @@ std::string functionNames() {
   return s;
 }
 
-void say(int fd, const std::string& s) {
+bool say(int fd, const std::string& s) {
   std::size_t done = 0;
   while (done < s.size()) {
     const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
-    if (w <= 0) return;
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
     done += static_cast<std::size_t>(w);
   }
+  return true;
+}
+
+// A number that reads as one but does not fit its type (1e400, 2^64).
+bool outOfRange(ArgKind kind, const std::string& w) {
+  const char* b = w.data();
+  const char* e = b + w.size();
+  if (kind == ArgKind::kDouble) {
+    double v = 0;
+    const char* body = b + (w.size() > 1 && w[0] == '-' ? 1 : 0);
+    const auto r = std::from_chars(body, e, v);
+    return r.ec == std::errc::result_out_of_range && r.ptr == e;
+  }
+  int64_t v = 0;
+  const auto r = std::from_chars(b, e, v);
+  return r.ec == std::errc::result_out_of_range && r.ptr == e;
 }
 
 int usageError(int errFd, const std::string& m) {
@@ -120,10 +143,12 @@ std::string callHelp() {
       "          buffers left out at the end); @same: the first TEXT's own storage\n"
       "          (in place); @null: a null pointer.\n"
       "  UINT32  decimal -2147483648..4294967295 (a negative number passes its bits).\n"
-      "  DOUBLE  decimal, inf, -inf, nan or -0.\n"
+      "  DOUBLE  decimal, inf, -inf or -0; nan, or nan(0xPAYLOAD) and snan(0xPAYLOAD)\n"
+      "          for a NaN's payload bits, each with - for the sign bit.\n"
       "The result: integers in decimal, texts as written, (null) for a null pointer,\n"
-      "doubles as nan, inf, -inf or -0 where they are; bcxDivStr prints QUOTIENT\n"
-      "REMAINDER. A call that writes outside its result adds !wrote-outside (exit 1).\n"
+      "doubles in the shortest text that gives back their bits (NaNs as above);\n"
+      "bcxDivStr prints QUOTIENT REMAINDER. A call that writes outside its result\n"
+      "adds !wrote-outside (exit 1).\n"
       "\n"
       "Functions:\n";
   for (const auto& f : kFunctions) h += "  " + usageOf(f) + "\n";
@@ -166,7 +191,14 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
       args[i] = nullptr;
     } else if (kind == ArgKind::kBuffer) {
       if (w == "@out") args[i] = invoke::kOut;
-      else if (w == "@same") args[i] = invoke::kSame;
+      else if (w == "@same") {
+        // In place needs a text to work on: without one before it, the
+        // buffer would be a null pointer passed without a word.
+        if (f->args[0] != ArgKind::kText)
+          return usageError(errFd, where + ": @same needs a TEXT argument to work in; " + std::string(f->name) +
+                                       " has none (use @out or @null)");
+        args[i] = invoke::kSame;
+      }
       else return usageError(errFd, where + ": '" + w + "' is not @out, @same or @null");
     } else if (!w.empty() && w[0] == '@') {
       if (w.size() < 2 || w[1] != '@')
@@ -178,6 +210,7 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
       const bool number = kind == ArgKind::kUnsigned   ? invoke::detail::parseInteger(w.c_str()).has_value()
                           : kind == ArgKind::kDouble ? invoke::detail::parseDouble(w.c_str()).has_value()
                                                      : true;
+      if (!number && outOfRange(kind, w)) return usageError(errFd, where + ": '" + w + "' is out of range");
       if (!number) return usageError(errFd, where + ": '" + w + "' is not a number");
       literal[i] = w;
       args[i] = literal[i].c_str();
@@ -187,7 +220,11 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
   invoke::Placement place;
   const std::optional<std::string> result = invoke::call(invoke::linkedApi(), f->name, args, place);
   if (!result) return usageError(errFd, std::string(f->name) + ": a number is out of range; usage: " + usageOf(*f));
-  say(outFd, *result + "\n");
+  if (!say(outFd, *result + "\n")) {
+    const int e = errno;
+    say(errFd, "bcx: cannot write standard output: " + std::string(std::strerror(e)) + "\n");
+    return kExitTrouble;
+  }
   constexpr std::string_view kOutside = " !wrote-outside";
   const bool outside = result->size() >= kOutside.size() && result->ends_with(kOutside);
   return outside ? kExitBad : kExitOk;

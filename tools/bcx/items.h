@@ -1,7 +1,7 @@
-// The check, complete and verify commands on one item: the symbologies they
-// know, the screening of an item (digits only, the symbology's length) and
-// the line each item prints. Every check digit comes from the library; the
-// screening asks the library where the leading digits end.
+// The check, complete and verify commands on one item: the symbologies and
+// the names they are also known by, the screening of an item (digits only,
+// the symbology's length and prefix), and the record each item prints in
+// each output format. Every check digit comes from the library.
 #pragma once
 
 #include <algorithm>
@@ -21,12 +21,14 @@ namespace bcx::tool {
 using CheckFn = decltype(&::bcxGetEan13CheckDigit);
 
 struct Symbology {
-  std::string_view name;     // as typed on the command line, lower case
-  std::string_view title;    // as printed in the help
-  std::size_t dataLength;    // data digits; 0 = any number of at least one
-  bool checkInCode;          // the check digit ends the printed code (not for the add-ons)
-  CheckFn checkDigit;        // the library's calculator
-  std::string_view example;  // data for the help
+  std::string_view name;      // as typed on the command line, lower case
+  std::string_view title;     // as printed in the help
+  std::size_t dataLength;     // data digits; 0 = any number of at least one
+  bool checkInCode;           // the check digit ends the printed code (not for the add-ons)
+  CheckFn checkDigit;         // the library's calculator; null for gs1
+  std::string_view example;   // data for the help
+  std::string_view prefixes;  // data must begin with one of these ("978 979"); empty = any
+  std::string_view computedBy = {};  // for an alias, the symbology whose calculator answers
 };
 
 // Every symbology, in the order the help lists them.
@@ -35,21 +37,35 @@ std::span<const Symbology> symbologies();
 const Symbology* findSymbology(std::string_view name);
 // "ean8 ean13 ..." for messages.
 std::string symbologyNames();
+// GS1 element strings (verify only) have their own checker.
+bool isGs1(const Symbology& s);
 
 enum class Command { kCheck, kComplete, kVerify };
+enum class Format { kText, kTsv, kCsv, kJsonl };
 
 std::string_view commandName(Command c);
+// text tsv csv jsonl; false if the name is none of them.
+bool parseFormat(std::string_view name, Format& f);
 
 struct Job {
   Command command;
   const Symbology* symbology;
+  Format format = Format::kText;
+  bool compact = false;  // drop spaces, hyphens and dots before screening
+  bool badOnly = false;  // verify: print only bad and rejected items, with where they are
 };
+
+// Items longer than this are rejected as too long without being held
+// whole: far beyond any symbology's item, and small enough that a worker's
+// buffer stays small.
+inline constexpr std::size_t kMaxItem = 4096;
 
 // Why an item was not taken.
 struct Problem {
-  enum Kind : uint8_t { kEmpty, kNotDigit, kLength, kTooShort } kind = kEmpty;
-  std::size_t position = 0;  // kNotDigit: offset of the first non-digit
+  enum Kind : uint8_t { kEmpty, kNotDigit, kLength, kTooShort, kTooLong, kPrefix, kSyntax } kind = kEmpty;
+  std::size_t position = 0;  // kNotDigit, kSyntax: offset of the fault
   std::size_t length = 0;    // the item's length
+  std::string detail = {};   // kSyntax: what is wrong
 };
 
 // True if every byte of text[0, len) is a digit, as the library's isDigit
@@ -81,7 +97,7 @@ class Bytes {
 };
 
 // Output bytes that grow but are never given back, so a buffer reused for
-// chunk after chunk stops allocating once it has reached its working size.
+// block after block stops allocating once it has reached its working size.
 class OutBuf {
  public:
   void clear() { size_ = 0; }
@@ -104,17 +120,37 @@ class OutBuf {
   std::size_t size_ = 0;
 };
 
-// The most an item's output line adds to the item itself:
-// " bad (expected -2147483648)\n".
-inline constexpr std::size_t kMaxLineExtra = 32;
+// A place in a block's output where the writer puts an item's line number.
+struct LineMark {
+  std::size_t outOffset;
+  uint64_t line;  // within the block, from 0
+};
 
-// Screens item[0, len) and, if it passes, appends its output line to out.
-// item[len] is '\0' and the item is writable: verify ends it early for a
-// moment to hand the library the data without the check digit.
-Outcome processItem(const Job& job, char* item, std::size_t len, OutBuf& out, Problem& why);
+// Where an item came from, for messages and for --bad-only records.
+struct Where {
+  std::string_view file;                     // "" for a command-line argument
+  uint64_t line;                             // from 1 (the argument's number for one)
+  std::vector<LineMark>* lineMarks = nullptr;  // if set, line is within a block, and marked
+};
 
-// The one-line message for a rejected item (without a newline). line is the
-// item's line on standard input, counted from 1, or 0 for an argument.
-std::string describeProblem(const Job& job, std::string_view item, const Problem& why, uint64_t line);
+// The item without the blanks (spaces, tabs) that end it.
+std::string_view trimBlanks(std::string_view s);
+
+// Screens item[0, len) (after the clean-up the job asks for) and appends
+// its record to out; a rejected item's reason is left in why. item[len]
+// need not be anything in particular: the item is copied before the
+// library sees it.
+Outcome processItem(const Job& job, std::string_view item, const Where& where, OutBuf& out, Problem& why);
+
+// The record of an item that was rejected before it was screened (a line
+// too long to hold).
+void putRejected(const Job& job, std::string_view item, const Problem& why, const Where& where, OutBuf& out);
+
+// The reason an item was rejected, without the item ("character 3 is not a digit").
+std::string describeProblem(const Job& job, const Problem& why);
+
+// The one-line message for standard error, without a newline:
+// "bcx: FILE:LINE: 'ITEM': REASON".
+std::string problemMessage(const Job& job, std::string_view item, const Problem& why, const Where& where);
 
 }  // namespace bcx::tool

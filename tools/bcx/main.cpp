@@ -2,12 +2,17 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstring>
 #include <iostream>
+#include <new>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "batch.h"
 #include "call.h"
+#include "gs1.h"
 #include "items.h"
 
 #ifndef BCX_VERSION
@@ -27,27 +32,55 @@ class Formatter : public CLI::Formatter {
   }
 };
 
+std::string pad(std::string s, std::size_t n) {
+  if (s.size() < n) s.resize(n, ' ');
+  else s += ' ';
+  return s;
+}
+
 std::string symbologyTable() {
-  std::string t = "Symbologies (any case), their data digits, and an example of data and check:\n";
+  std::string t =
+      "Symbologies and the names operators use (any case), the digits they take,\n"
+      "and an example of data and check:\n";
   for (const auto& s : symbologies()) {
-    std::string row = "  " + std::string(s.name);
-    row.resize(11, ' ');
-    row += s.title;
-    row.resize(29, ' ');
-    row += s.dataLength == 0 ? "any length" : std::to_string(s.dataLength) + " digits";
-    row.resize(42, ' ');
+    if (isGs1(s)) continue;
+    std::string row = pad("  " + std::string(s.name), 11) + pad(std::string(s.title), 18);
+    row = pad(row + (s.dataLength == 0 ? "any length" : std::to_string(s.dataLength) + "+1 digits"), 42);
+    if (!s.checkInCode) row = pad(row.substr(0, 29) + std::to_string(s.dataLength) + " digits", 42);
     const std::string example(s.example);
     row += example + " -> " + std::to_string(s.checkDigit(example.c_str()));
     if (!s.checkInCode) row += " (check only)";
+    if (!s.computedBy.empty() || !s.prefixes.empty()) {
+      row += "\n" + std::string(31, ' ') + "by the " + std::string(s.computedBy) + " calculator";
+      if (!s.prefixes.empty()) row += ", data begins " + std::string(s.prefixes);
+    }
     t += row + "\n";
   }
+  t +=
+      "  gs1      GS1 element string (verify only): (AI)data..., e.g.\n"
+      "           (01)09501101530003(17)261231(10)AB12. The AIs";
+  for (const auto& a : gs1CheckedAis()) t += " " + std::string(a.ai);
+  t +=
+      "\n"
+      "           must have their length and a right check digit; others pass.\n";
   return t;
 }
 
-constexpr const char* kItems =
-    "With no DATA, items are read from standard input, one per line (LF or CRLF).\n"
-    "An item must be digits only, of the symbology's length; a rejected item gets a\n"
-    "message on standard error and exit status 2, and the others are still done.\n";
+constexpr const char* kInputs =
+    "Items: the words after SYMBOLOGY are items; with -i FILE (repeatable, - for\n"
+    "standard input) items are the lines of the files; with neither, the lines of\n"
+    "standard input. A line ends at LF, CRLF or CR; blanks that end an item, and a\n"
+    "byte-order mark that starts a file, are ignored; --compact also drops spaces,\n"
+    "hyphens and dots (978-3-16-148410-0). A line longer than 4096 bytes is\n"
+    "rejected as too long.\n"
+    "\n"
+    "Output: one line per item, in order. A rejected item prints ITEM<TAB>error:\n"
+    "REASON (no answer has a tab) and a message on standard error naming FILE:LINE.\n"
+    "--format tsv|csv|jsonl prints the fields item, answer, status (ok, bad or\n"
+    "error) and reason; --bad-only puts file and line first. csv is RFC 4180 (CRLF\n"
+    "line ends); tsv escapes tab, backslash, CR and LF as \\t \\\\ \\r \\n; jsonl writes\n"
+    "answer null for a rejected item, reason only when there is one, and bytes\n"
+    "beyond ASCII as \\u00XX.\n";
 
 struct ItemCommand {
   Command command;
@@ -58,29 +91,59 @@ struct ItemCommand {
 struct ItemArgs {
   std::string symbology;
   std::vector<std::string> data;
+  std::vector<std::string> inputs;
+  std::string format = "text";
+  bool compact = false;
+  bool badOnly = false;
   unsigned jobs = 0;
   CLI::App* app = nullptr;
 };
 
-}  // namespace
+bool writeAll(int fd, const std::string& s) {
+  std::size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
 
-int main(int argc, char** argv) {
+// Writes what the help or a parse error printed; a failed write is exit 2.
+int flushed(const std::string& out, const std::string& err, int status) {
+  if (!writeAll(STDOUT_FILENO, out)) {
+    const int e = errno;
+    writeAll(STDERR_FILENO, "bcx: cannot write standard output: " + std::string(std::strerror(e)) + "\n");
+    return kExitTrouble;
+  }
+  writeAll(STDERR_FILENO, err);
+  return status;
+}
+
+int run(int argc, char** argv) {
   CLI::App app{"bcx " BCX_VERSION ": check characters and the bcxlib functions from the command line", "bcx"};
   app.formatter(std::make_shared<Formatter>());
   app.set_version_flag("--version", "bcx " BCX_VERSION);
   app.require_subcommand(1);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return std::string("bcx: ") + e.what() + " (bcx --help)\n";
+  });
 
   ItemCommand items[] = {
       {Command::kCheck, "Print the check digit of each DATA",
        "  bcx check ean13 400638133393        prints 1\n"
        "  bcx check ean2 34                   prints 2\n"
-       "  bcx check upca < data.txt > digits.txt\n"},
+       "  bcx check upca -i data.txt > digits.txt\n"},
       {Command::kComplete, "Print each DATA with its check digit appended (not ean2, ean5)",
        "  bcx complete ean13 400638133393     prints 4006381333931\n"
-       "  bcx complete sscc 10614141123456789 prints 106141411234567897\n"},
+       "  bcx complete --compact isbn13 978-3-16-148410  prints 9783161484100\n"
+       "  bcx complete sscc -i a.txt -i - --format csv < b.txt\n"},
       {Command::kVerify, "Check the last digit of each CODE; exit 1 if any is bad (not ean2, ean5)",
        "  bcx verify ean13 4006381333931      prints 4006381333931 ok\n"
-       "  bcx verify ean8 96385070            prints 96385070 bad (expected 4)\n"},
+       "  bcx verify ean8 96385070            prints 96385070 bad (expected 4)\n"
+       "  bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'\n"
+       "  bcx verify gtin14 -q -i feed.txt    prints only the bad and rejected, with FILE:LINE\n"},
   };
   ItemArgs parsed[std::size(items)];
   for (std::size_t k = 0; k < std::size(items); ++k) {
@@ -89,14 +152,23 @@ int main(int argc, char** argv) {
     const bool verify = c.command == Command::kVerify;
     a.app = app.add_subcommand(std::string(commandName(c.command)), c.description);
     a.app->add_option("SYMBOLOGY", a.symbology, "One of: " + symbologyNames())->required();
-    a.app->add_option(verify ? "CODE" : "DATA", a.data, verify ? "Codes ending in their check digit" : "Data digits");
-    a.app->add_option("-j,--jobs", a.jobs, "Threads for standard input (0 = one per processor)")
+    a.app->add_option(verify ? "CODE" : "DATA", a.data,
+                      verify ? "Codes ending in their check digit" : "Data digits, without a check digit");
+    a.app->add_option("-i,--input", a.inputs, "Read items from FILE, one per line (- for standard input); repeatable")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    a.app->add_option("-f,--format", a.format, "Output format: text, tsv, csv or jsonl")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "tsv", "csv", "jsonl"}));
+    a.app->add_flag("--compact", a.compact, "Drop spaces, hyphens and dots from each item first");
+    if (verify) a.app->add_flag("-q,--bad-only", a.badOnly, "Print only bad and rejected codes, with file and line");
+    a.app->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
+        ->type_name("N")
         ->default_val(0)
         ->check(CLI::Range(0, 256));
-    a.app->footer(std::string(kItems) + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
+    a.app->footer(std::string(kInputs) + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
   }
 
-  std::vector<std::string> callWords;
   CLI::App* call = app.add_subcommand("call", "Call any exported function by name and print its result");
   call->prefix_command();
   call->footer(callHelp());
@@ -106,9 +178,12 @@ int main(int argc, char** argv) {
              "  bcx check ean13 400638133393                     prints 1\n"
              "  bcx complete ean13 400638133393                  prints 4006381333931\n"
              "  bcx verify ean13 4006381333931 4006381333932     prints ... ok, ... bad (expected 1)\n"
-             "  bcx complete ean13 < data.txt > codes.txt        one item per line\n"
+             "  bcx complete ean13 -i data.txt > codes.txt       one line per input line\n"
+             "  bcx verify gtin13 -q --format csv -i a.txt -i b.txt\n"
+             "  bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'\n"
              "  bcx call bcxDivStr 12345678901234567890 429496729 prints 28744523689 146054609\n"
-             "\nExit status: 0 done, 1 verify found a bad code, 2 a usage error or a rejected item.\n"
+             "\nExit status: 0 done, 1 verify found a bad code, 2 a usage error, a rejected\n"
+             "item or a failure to read or write.\n"
              "Run bcx COMMAND --help for each command.\n");
 
   try {
@@ -116,11 +191,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
       const auto rest = app.remaining();
-      if (rest.empty()) std::cerr << "bcx: name a command: check complete verify call (bcx --help)\n";
-      else std::cerr << "bcx: unknown " << (rest.front()[0] == '-' ? "option" : "command") << " '" << rest.front() << "'; commands: check complete verify call (bcx --help)\n";
-      return kExitTrouble;
+      if (rest.empty()) return flushed("", "bcx: name a command: check complete verify call (bcx --help)\n", 2);
+      return flushed("", "bcx: unknown " + std::string(rest.front()[0] == '-' ? "option" : "command") + " '" +
+                             rest.front() + "'; commands: check complete verify call (bcx --help)\n",
+                     kExitTrouble);
     }
-    return app.exit(e) == 0 ? kExitOk : kExitTrouble;
+    std::ostringstream out, err;
+    const int status = app.exit(e, out, err);
+    return flushed(out.str(), err.str(), status == 0 ? kExitOk : kExitTrouble);
   }
 
   if (call->parsed()) return runCall(call->remaining(), STDOUT_FILENO, STDERR_FILENO);
@@ -129,22 +207,44 @@ int main(int argc, char** argv) {
     const ItemCommand& c = items[k];
     const ItemArgs& a = parsed[k];
     if (!a.app->parsed()) continue;
+    const std::string who = "bcx " + std::string(commandName(c.command)) + ": ";
     const Symbology* sym = findSymbology(a.symbology);
-    if (sym == nullptr) {
-      std::cerr << "bcx " << commandName(c.command) << ": unknown symbology '" << a.symbology
-                << "'; symbologies: " << symbologyNames() << "\n";
-      return kExitTrouble;
-    }
-    if (c.command != Command::kCheck && !sym->checkInCode) {
-      std::cerr << "bcx " << commandName(c.command) << ": the " << sym->name
-                << " check value is not part of the printed data; use bcx check " << sym->name << "\n";
-      return kExitTrouble;
-    }
-    const Job job{c.command, sym};
+    if (sym == nullptr)
+      return flushed("", who + "unknown symbology '" + a.symbology + "'; symbologies: " + symbologyNames() + "\n",
+                     kExitTrouble);
+    if (c.command != Command::kCheck && !sym->checkInCode)
+      return flushed("", who + "the " + std::string(sym->name) +
+                             " check value is not part of the printed data; use bcx check " + std::string(sym->name) +
+                             "\n",
+                     kExitTrouble);
+    if (c.command != Command::kVerify && isGs1(*sym))
+      return flushed("", who + "GS1 element strings carry their check digits; use bcx verify gs1\n", kExitTrouble);
+    if (a.compact && isGs1(*sym))
+      return flushed("", who + "--compact does not apply to gs1: hyphens and dots are GS1 data\n", kExitTrouble);
+    if (!a.data.empty() && !a.inputs.empty())
+      return flushed("", who + "give items or -i FILE, not both\n", kExitTrouble);
+    Job job{c.command, sym};
+    parseFormat(a.format, job.format);
+    job.compact = a.compact;
+    job.badOnly = a.badOnly;
     if (!a.data.empty()) return runItems(job, a.data, STDOUT_FILENO, STDERR_FILENO);
     StreamOptions options;
     options.jobs = a.jobs;
-    return runStream(job, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, options);
+    if (a.inputs.empty()) return runStream(job, STDIN_FILENO, "(standard input)", STDOUT_FILENO, STDERR_FILENO, options);
+    return runFiles(job, a.inputs, STDOUT_FILENO, STDERR_FILENO, options);
+  }
+  return kExitTrouble;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    writeAll(STDERR_FILENO, "bcx: out of memory\n");
+  } catch (const std::system_error& e) {
+    writeAll(STDERR_FILENO, std::string("bcx: ") + e.what() + "\n");
   }
   return kExitTrouble;
 }

@@ -4,21 +4,24 @@
 // one table of rows can drive every way of reaching the library.
 //
 // Arguments: a text argument is passed as given (nullptr = absent). Number
-// arguments are parsed by their kind: int32, uint32 (a negative value gives
-// its bit pattern, -1 = 4294967295) or double ("nan", "inf", "-0" accepted).
-// An output-buffer argument is kOut (a buffer of the function's documented
-// room), kSame (the storage of the first text argument, for in-place calls)
-// or nullptr (absent).
+// arguments are read by their type: uint32 (a negative value gives its bit
+// pattern, -1 = 4294967295) or double ("inf", "-0", "nan" and the NaN forms
+// of formatDouble). An output-buffer argument is kOut (a buffer of exactly
+// the room frame/rooms.h gives it), kSame (the storage of the first text
+// argument, for in-place calls) or nullptr (absent).
 //
 // Results: integers in decimal; text results as written, or "(null)";
 // doubles in the shortest form that reads back to the same bits ("-0",
-// "inf", "nan"); bcxDivStr gives "QUOTIENT REMAINDER" (just the quotient
-// when no remainder buffer is given). Buffers are pre-filled with a canary;
-// if a call writes where it must not (anything when it answers null, or past
-// the result's NUL), " !wrote-outside" is appended to the result.
+// "inf", NaNs with sign and payload: see formatDouble), so that comparing
+// texts compares bits. A text result is followed by the text of any other
+// buffer given, after a space (bcxDivStr: "QUOTIENT REMAINDER"). Buffers are
+// pre-filled with a canary; if a call writes where it must not (anything
+// when it answers null, or past the result's NUL), " !wrote-outside" is
+// appended to the result.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -29,13 +32,17 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "bcxlib.h"
+#include "frame/rooms.h"
 
 namespace bcx::invoke {
 
-inline constexpr char kOut[] = "\x01@out";    // an output buffer of the documented room
+inline constexpr char kOut[] = "\x01@out";    // an output buffer of its documented room
 inline constexpr char kSame[] = "\x01@same";  // the first argument's own storage
 
 inline bool isMarker(const char* a, const char* marker) {
@@ -94,9 +101,6 @@ class Placement {
   std::deque<std::vector<char>> store_;
 };
 
-// Room that always suffices for bcxConvertNumberToString and a remainder.
-inline constexpr std::size_t kNumberRoom = 11;
-
 inline constexpr char kCanary = '\x5a';  // 'Z', not a character any result writes by itself past its NUL
 
 namespace detail {
@@ -110,6 +114,25 @@ inline std::optional<int64_t> parseInteger(const char* s) {
   return v;
 }
 
+// NaNs are written with their sign and payload, so that equal texts mean
+// equal bits: "nan" is the default quiet NaN, "nan(0x1)" a quiet NaN with
+// payload 1 (the fraction bits below the quiet bit, as C's strtod reads it),
+// "snan(0x1)" a signalling NaN, and "-" before any of them sets the sign.
+inline constexpr uint64_t kQuietBit = uint64_t{1} << 51;
+inline constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+inline constexpr uint64_t kExponent = uint64_t{0x7FF} << 52;
+
+inline std::optional<uint64_t> parseNanPayload(std::string_view t) {
+  if (t.empty()) return 0;
+  if (t.size() < 5 || !t.starts_with("(0x") || !t.ends_with(")")) return std::nullopt;
+  uint64_t v = 0;
+  const char* first = t.data() + 3;
+  const char* last = t.data() + t.size() - 1;
+  auto [p, ec] = std::from_chars(first, last, v, 16);
+  if (ec != std::errc() || p != last || v > kFraction) return std::nullopt;
+  return v;
+}
+
 inline std::optional<double> parseDouble(const char* s) {
   if (s == nullptr) return std::nullopt;
   std::string_view t(s);
@@ -118,8 +141,11 @@ inline std::optional<double> parseDouble(const char* s) {
   double v = 0;
   if (body == "inf" || body == "infinity") {
     v = std::numeric_limits<double>::infinity();
-  } else if (body == "nan") {
-    v = std::numeric_limits<double>::quiet_NaN();
+  } else if (body.starts_with("nan") || body.starts_with("snan")) {
+    const bool quiet = body[0] == 'n';
+    const auto payload = parseNanPayload(body.substr(quiet ? 3 : 4));
+    if (!payload || (*payload & kQuietBit) != 0 || (!quiet && *payload == 0)) return std::nullopt;
+    v = std::bit_cast<double>(kExponent | (quiet ? kQuietBit : 0) | *payload);
   } else {
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
     if (ec != std::errc() || p != body.data() + body.size()) return std::nullopt;
@@ -128,7 +154,20 @@ inline std::optional<double> parseDouble(const char* s) {
 }
 
 inline std::string formatDouble(double v) {
-  if (v != v) return std::signbit(v) ? "-nan" : "nan";
+  if (v != v) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    const bool quiet = (bits & kQuietBit) != 0;
+    const uint64_t payload = bits & kFraction & ~kQuietBit;
+    std::string out = std::signbit(v) ? "-" : "";
+    out += quiet ? "nan" : "snan";
+    if (payload != 0 || !quiet) {
+      char hex[24];
+      auto [p, ec] = std::to_chars(hex, hex + sizeof hex, payload, 16);
+      (void)ec;
+      out += "(0x" + std::string(hex, p) + ")";
+    }
+    return out;
+  }
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
   (void)ec;
@@ -197,102 +236,99 @@ inline const char* textArg(const char* a, Placement& place) {
 
 }  // namespace detail
 
+// An exported function's type taken apart: its result and its arguments.
+template <class F>
+struct Signature;
+template <class R, class... A>
+struct Signature<R(BCX_CALL*)(A...) BCX_NOEXCEPT> {
+  using Result = R;
+  using Args = std::tuple<A...>;
+};
+
+namespace detail {
+
+// An argument read from its text by its type; false if a number does not
+// parse or is out of range.
+inline bool argFrom(const char* a, double& v) {
+  const auto d = parseDouble(a);
+  if (d) v = *d;
+  return d.has_value();
+}
+inline bool argFrom(const char* a, uint32_t& v) {
+  const auto n = parseInteger(a);
+  if (!n || *n < -2147483648LL || *n > 4294967295LL) return false;
+  v = static_cast<uint32_t>(*n);
+  return true;
+}
+
+// Calls f with args read by its argument types: texts first (placed as
+// given), then buffers of the room frame/rooms.h gives them, then numbers.
+// A text result is followed by the text of every other buffer given (the
+// remainder of bcxDivStr).
+template <class F, std::size_t... I>
+std::optional<std::string> callTyped(F f, std::string_view fn, const char* const* args, Placement& place,
+                                     std::index_sequence<I...>) {
+  using Sig = Signature<F>;
+  using Args = typename Sig::Args;
+  Args values{};
+  Buffer buffers[sizeof...(I) + 1];
+  char* firstText = nullptr;
+  bool haveFirst = false;
+  bool ok = true;
+  auto readText = [&](auto& v, std::size_t i) {
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(v)>, const char*>) {
+      char* t = const_cast<char*>(textArg(args[i], place));
+      v = t;
+      if (!haveFirst) firstText = t, haveFirst = true;
+    }
+  };
+  (readText(std::get<I>(values), I), ...);
+  auto readOther = [&](auto& v, std::size_t i) {
+    using T = std::remove_reference_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, char*>) {
+      const std::size_t length = firstText == nullptr ? 0 : std::strlen(firstText);
+      buffers[i] = makeBuffer(args[i], bcx::bufferRoom(fn, i, length), place, firstText);
+      v = buffers[i].data;
+    } else if constexpr (!std::is_same_v<T, const char*>) {
+      ok = ok && argFrom(args[i], v);
+    }
+  };
+  (readOther(std::get<I>(values), I), ...);
+  if (!ok) return std::nullopt;
+
+  using R = typename Sig::Result;
+  const R r = std::apply(f, values);
+  std::string out;
+  bool written = false;
+  if constexpr (std::is_same_v<R, char*>) {
+    out = textResult(r);
+    written = r != nullptr;
+    for (std::size_t i = 0; i < sizeof...(I) && written; ++i)
+      if (buffers[i].data != nullptr && buffers[i].data != r) out += " " + std::string(buffers[i].data);
+  } else if constexpr (std::is_same_v<R, double>) {
+    out = formatDouble(r);
+  } else {
+    out = std::to_string(r);
+  }
+  for (std::size_t i = 0; i < sizeof...(I); ++i)
+    if (!untouchedOutside(buffers[i], written)) return out + " !wrote-outside";
+  return out;
+}
+
+}  // namespace detail
+
 // Calls the named function with args (as many as it takes) and returns its
 // result as text, or std::nullopt if the name is unknown or a number
 // argument does not parse.
 inline std::optional<std::string> call(const Api& api, std::string_view fn, const char* const* args,
                                        Placement& place) {
-  using namespace detail;
-  std::string out;
-  bool clean = true;
-
-  auto intText = [&](auto f) {
-    out = std::to_string(f(textArg(args[0], place)));
-    return true;
-  };
-  auto filter = [&](auto f, std::size_t fixedRoom) {
-    char* text = const_cast<char*>(textArg(args[0], place));
-    std::size_t room = fixedRoom != 0 ? fixedRoom : (text == nullptr ? 1 : std::strlen(text) + 1);
-    Buffer b = makeBuffer(args[1], room, place, text);
-    char* r = f(text, b.data);
-    out = textResult(r);
-    clean = untouchedOutside(b, r != nullptr);
-    return true;
-  };
-  auto twoTexts = [&](auto f) {
-    out = std::to_string(f(textArg(args[0], place), textArg(args[1], place)));
-    return true;
-  };
-  auto threeDoubles = [&](auto f) {
-    auto a = parseDouble(args[0]), b = parseDouble(args[1]), c = parseDouble(args[2]);
-    if (!a || !b || !c) return false;
-    out = formatDouble(f(*a, *b, *c));
-    return true;
-  };
-
-  bool ok = false;
-#define BCX_INT_TEXT(name) \
-  if (fn == #name) ok = intText(api.name); else
-#define BCX_FILTER(name, room) \
-  if (fn == #name) ok = filter(api.name, room); else
-  BCX_INT_TEXT(bcxGetEvenSum)
-  BCX_INT_TEXT(bcxGetOddSum)
-  BCX_INT_TEXT(bcxGetTotalSum)
-  BCX_INT_TEXT(bcxAreAllCharacterDigits)
-  BCX_INT_TEXT(bcxGetNumberOfDigitsAtStart)
-  BCX_INT_TEXT(bcxGetLongFromString)
-  BCX_INT_TEXT(bcxGetEan8CheckDigit)
-  BCX_INT_TEXT(bcxGetEan13CheckDigit)
-  BCX_INT_TEXT(bcxGetUpcACheckDigit)
-  BCX_INT_TEXT(bcxGetSSCCCheckChar)
-  BCX_INT_TEXT(bcxGetStd2Of5CheckDigit)
-  BCX_INT_TEXT(bcxGetPostnetCheckDigit)
-  BCX_INT_TEXT(bcxGetSupp2CheckDigit)
-  BCX_INT_TEXT(bcxGetSupp5CheckDigit)
-  BCX_INT_TEXT(bcxIsInputStringValid)
-  BCX_INT_TEXT(bcxIsSpecialChar)
-  BCX_INT_TEXT(bcxIsTextChar)
-  BCX_INT_TEXT(bcxContainsSpecialChars)
-  BCX_INT_TEXT(bcxContainsTextChars)
-  BCX_FILTER(bcxGetCode128RefinedData, 0)
-  BCX_FILTER(bcxFilterNumbers, 0)
-  BCX_FILTER(bcxFilterAlphaNum, 0)
-  BCX_FILTER(bcxCodewordToBinary, 9)
-  if (fn == "bcxGetSymPos") ok = twoTexts(api.bcxGetSymPos); else
-  if (fn == "bcxIsValidSymbol") ok = twoTexts(api.bcxIsValidSymbol); else
-  if (fn == "bcxMIN3") ok = threeDoubles(api.bcxMIN3); else
-  if (fn == "bcxMAX3") ok = threeDoubles(api.bcxMAX3); else
-  if (fn == "bcxGetLongFromDouble") {
-    if (auto v = parseDouble(args[0])) {
-      out = std::to_string(api.bcxGetLongFromDouble(*v));
-      ok = true;
-    }
-  } else if (fn == "bcxConvertNumberToString") {
-    auto v = parseInteger(args[0]);
-    if (v && *v >= -2147483648LL && *v <= 4294967295LL) {
-      Buffer b = makeBuffer(args[1], kNumberRoom, place, nullptr);
-      char* r = api.bcxConvertNumberToString(static_cast<uint32_t>(*v), b.data);
-      out = textResult(r);
-      clean = untouchedOutside(b, r != nullptr);
-      ok = true;
-    }
-  } else if (fn == "bcxDivStr") {
-    char* dividend = const_cast<char*>(textArg(args[0], place));
-    const char* divisor = textArg(args[1], place);
-    std::size_t room = std::max<std::size_t>(dividend == nullptr ? 0 : std::strlen(dividend) + 1, 2);
-    Buffer q = makeBuffer(args[2], room, place, dividend);
-    Buffer r = makeBuffer(args[3], kNumberRoom, place, nullptr);
-    char* res = api.bcxDivStr(dividend, divisor, q.data, r.data);
-    out = textResult(res);
-    if (res != nullptr && r.data != nullptr) out += " " + std::string(r.data);
-    clean = untouchedOutside(q, res != nullptr) && untouchedOutside(r, res != nullptr);
-    ok = true;
-  }
-#undef BCX_INT_TEXT
-#undef BCX_FILTER
-  if (!ok) return std::nullopt;
-  if (!clean) out += " !wrote-outside";
-  return out;
+#define BCX_EXPORT(name, bytes)                                                                   \
+  if (fn == #name)                                                                                \
+    return detail::callTyped(api.name, fn, args, place,                                           \
+                             std::make_index_sequence<std::tuple_size_v<Signature<decltype(api.name)>::Args>>());
+#include "frame/exports.inc"
+#undef BCX_EXPORT
+  return std::nullopt;
 }
 
 }  // namespace bcx::invoke

@@ -9,21 +9,14 @@
 static int failures = 0;
 
 /* Every export, so that the link proves each one reachable from this
- * library by a C linker (the static library brings in every object). */
+ * library by a C linker (the static library brings in every object). The
+ * names are bcxlib's export list, whose path the build passes in. */
 typedef void (*AnyFunction)(void);
 static const AnyFunction everyExport[] = {
-    (AnyFunction)bcxGetEvenSum, (AnyFunction)bcxGetOddSum, (AnyFunction)bcxGetTotalSum,
-    (AnyFunction)bcxAreAllCharacterDigits, (AnyFunction)bcxGetNumberOfDigitsAtStart,
-    (AnyFunction)bcxGetLongFromDouble, (AnyFunction)bcxGetLongFromString,
-    (AnyFunction)bcxConvertNumberToString, (AnyFunction)bcxDivStr,
-    (AnyFunction)bcxGetEan8CheckDigit, (AnyFunction)bcxGetEan13CheckDigit, (AnyFunction)bcxGetUpcACheckDigit,
-    (AnyFunction)bcxGetSSCCCheckChar, (AnyFunction)bcxGetStd2Of5CheckDigit, (AnyFunction)bcxGetPostnetCheckDigit,
-    (AnyFunction)bcxGetSupp2CheckDigit, (AnyFunction)bcxGetSupp5CheckDigit,
-    (AnyFunction)bcxGetCode128RefinedData, (AnyFunction)bcxFilterNumbers, (AnyFunction)bcxFilterAlphaNum,
-    (AnyFunction)bcxIsInputStringValid, (AnyFunction)bcxIsSpecialChar, (AnyFunction)bcxIsTextChar,
-    (AnyFunction)bcxContainsSpecialChars, (AnyFunction)bcxContainsTextChars,
-    (AnyFunction)bcxCodewordToBinary, (AnyFunction)bcxGetSymPos, (AnyFunction)bcxIsValidSymbol,
-    (AnyFunction)bcxMIN3, (AnyFunction)bcxMAX3};
+#define BCX_EXPORT(name, bytes) (AnyFunction)name,
+#include BCX_EXPORT_LIST
+#undef BCX_EXPORT
+};
 static AnyFunction volatile linkedExport;
 
 static void expectInt(const char* what, long got, long want) {

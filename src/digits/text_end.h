@@ -1,0 +1,18 @@
+// Where a text ends, for the code that reads it character by character: a
+// bounded text reads '\0' at its end, a NUL-terminated one at its NUL. The
+// readers stop at '\0' alike and read a character only after the one before
+// it was taken, so neither kind is read beyond its end.
+#pragma once
+
+namespace bcx::digits {
+
+struct Bounded {
+  const char* end;
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
+};
+
+struct Terminated {
+  char at(const char* p) const noexcept { return *p; }
+};
+
+}  // namespace bcx::digits

@@ -1,0 +1,11 @@
+#include "support/general_reader.h"
+
+#include "digits/read_number.h"
+
+namespace bcx::digits {
+
+int32_t readLongPlain(std::string_view text) noexcept {
+  return detail::readNumber<false, false>(text.data(), Bounded{text.data() + text.size()});
+}
+
+}  // namespace bcx::digits

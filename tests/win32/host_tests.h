@@ -1,0 +1,20 @@
+// The Windows host suite's tests (host_tests.cpp, fault_tests.cpp), each run
+// by name by the harness (host.cpp).
+#pragma once
+
+#include "host.h"
+
+namespace bcx::host {
+
+void testTables(Library& lib);
+void testFloatingPointModes(Library& lib);
+void testDoubleResults(Library& lib);
+void testDecimalCommaLocale(Library& lib);
+void testLongDivision(Library& lib);
+void testThreads(Library& lib);
+void testReload(Library& lib);
+void testEntryPoint(Library& lib);
+void testFaults(Library& lib);
+void testFlippingPage(Library& lib);
+
+}  // namespace bcx::host
