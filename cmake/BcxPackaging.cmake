@@ -27,6 +27,11 @@ if(WIN32)
   if(_sources)
     install(FILES ${_sources} DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
   endif()
+  # For Windows developers: the licence, a short read-me and the API
+  # reference.
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . COMPONENT Development)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/README-Windows.txt" DESTINATION . COMPONENT Development)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/api.md" DESTINATION docs COMPONENT Development)
   # bcxlib.lib for Microsoft's linker, and on x86 the definition it is made
   # from (cmake/BcxWin32.cmake).
   get_target_property(_msvc_lib bcxlib BCX_MSVC_IMPORT_LIBRARY)
@@ -103,9 +108,8 @@ endif()" COMPONENT Development)
       install(FILES "${_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT Tools)
     endif()
   endif()
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Development)
 endif()
-
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Development)
 
 # A project that adds this tree (add_subdirectory, FetchContent) with
 # BCX_INSTALL=ON gets the install rules above and keeps its own CPack

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "support/random_size.h"
 #include "bcxlib.h"
 #include "support/check_rules.h"
 
@@ -56,7 +57,7 @@ TEST(CheckDigits, FixedLengthCodesCutAndPadTheirDataFirst) {
   std::mt19937_64 rng(32);
   for (const auto& f : kFixed) {
     for (int iter = 0; iter < 5000; ++iter) {
-      const std::size_t len = 1 + rng() % (2 * f.n + 6);
+      const std::size_t len = 1 + bcx::testing::randomBelow(rng, 2 * f.n + 6);
       const std::string data = randomDigits(rng, len);
       ASSERT_EQ(f.fn(data.c_str()), mod10Weight3(fitted(data, f.n))) << f.name << " " << data;
     }
@@ -76,7 +77,7 @@ TEST(CheckDigits, SsccFollowsTheGs1RuleOnItsSeventeenDigits) {
 TEST(CheckDigits, SsccWeighsAnyLengthFromTheFirstCharacter) {
   std::mt19937_64 rng(34);
   for (int iter = 0; iter < 5000; ++iter) {
-    const std::string data = randomDigits(rng, 1 + rng() % 40);
+    const std::string data = randomDigits(rng, 1 + bcx::testing::randomBelow(rng, 40));
     ASSERT_EQ(bcxGetSSCCCheckChar(data.c_str()), mod10Weight3(oddLength(data))) << data;
   }
 }
@@ -84,7 +85,7 @@ TEST(CheckDigits, SsccWeighsAnyLengthFromTheFirstCharacter) {
 TEST(CheckDigits, Std2Of5AndPostnetWeighTheWholeText) {
   std::mt19937_64 rng(35);
   for (int iter = 0; iter < 5000; ++iter) {
-    const std::size_t len = iter % 50 == 0 ? 1 + rng() % 2000 : 1 + rng() % 40;
+    const std::size_t len = iter % 50 == 0 ? 1 + bcx::testing::randomBelow(rng, 2000) : 1 + bcx::testing::randomBelow(rng, 40);
     const std::string data = randomDigits(rng, len);
     ASSERT_EQ(bcxGetStd2Of5CheckDigit(data.c_str()), mod10Weight3(data)) << data;
     ASSERT_EQ(bcxGetPostnetCheckDigit(data.c_str()), makeMultipleOf10(weightedFromRight(data, 1, 1))) << data;
@@ -100,7 +101,7 @@ TEST(CheckDigits, FiveDigitAddOnIsTheLastDigitOfItsWeightedSum) {
     ASSERT_EQ(bcxGetSupp5CheckDigit(data.c_str()), weightedFromRight(data, 3, 9) % 10) << data;
   }
   for (int iter = 0; iter < 5000; ++iter) {
-    const std::string data = randomDigits(rng, 1 + rng() % 40);
+    const std::string data = randomDigits(rng, 1 + bcx::testing::randomBelow(rng, 40));
     ASSERT_EQ(bcxGetSupp5CheckDigit(data.c_str()), weightedFromRight(oddLength(data), 3, 9) % 10) << data;
   }
 }
@@ -113,7 +114,7 @@ TEST(CheckDigits, TwoDigitAddOnIsTheNumberModulo4) {
   // Longer digit strings: the number, clamped to the 32-bit range.
   std::mt19937_64 rng(37);
   for (int iter = 0; iter < 5000; ++iter) {
-    const std::string data = randomDigits(rng, 1 + rng() % 14);
+    const std::string data = randomDigits(rng, 1 + bcx::testing::randomBelow(rng, 14));
     const std::string significant = data.substr(std::min(data.find_first_not_of('0'), data.size()));
     const int64_t value = significant.size() > 10 ? INT64_MAX : (significant.empty() ? 0 : std::stoll(significant));
     ASSERT_EQ(bcxGetSupp2CheckDigit(data.c_str()), std::min<int64_t>(value, INT32_MAX) % 4) << data;
@@ -125,7 +126,7 @@ TEST(CheckDigits, TwoDigitAddOnIsTheNumberModulo4) {
 TEST(CheckDigits, NonDigitDataCountsWithSignedCharacterValues) {
   std::mt19937_64 rng(38);
   for (int iter = 0; iter < 20000; ++iter) {
-    const std::string data = randomBytes(rng, 1 + rng() % 30);
+    const std::string data = randomBytes(rng, 1 + bcx::testing::randomBelow(rng, 30));
     const char* t = data.c_str();
     for (const auto& f : kFixed)
       ASSERT_EQ(f.fn(t), mod10Weight3(fitted(data, f.n))) << f.name << " " << iter;

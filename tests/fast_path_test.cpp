@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/number_reader.h"
 #include "support/general_reader.h"
@@ -50,14 +51,14 @@ TEST(NumberReaderFastPath, AgreesAroundTheShortFormLimits) {
     if (rng() % 4 == 0) text += rng() % 2 ? " " : "\t\n";
     if (rng() % 3 == 0) text += rng() % 2 ? "-" : "+";
     if (rng() % 5 == 0) text += std::string(rng() % 4, '0');
-    text += digitsOf(rng, rng() % 12);
-    if (rng() % 2) text += "." + digitsOf(rng, rng() % 9);
+    text += digitsOf(rng, bcx::testing::randomBelow(rng, 12));
+    if (rng() % 2) text += "." + digitsOf(rng, bcx::testing::randomBelow(rng, 9));
     if (rng() % 2) {
       text += letters[rng() % 4];
       if (rng() % 2) text += rng() % 2 ? "-" : "+";
       const int exponent = static_cast<int>(rng() % 13);
       std::string e = std::to_string(exponent);
-      const std::size_t width = rng() % 5;
+      const std::size_t width = bcx::testing::randomBelow(rng, 5);
       if (e.size() < width) e.insert(0, width - e.size(), '0');
       text += e;
     }
@@ -88,7 +89,7 @@ TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   for (int iter = 0; iter < 40000; ++iter) {
     std::string text;
     for (std::size_t n = rng() % 16; n > 0; --n) {
-      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255) : alphabet[rng() % alphabet.size()];
+      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255) : alphabet[bcx::testing::randomBelow(rng, alphabet.size())];
     }
     expectReaderAgrees(text);
   }
@@ -125,7 +126,7 @@ const Calculator kCalculators[] = {
 TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
   std::mt19937_64 rng(10);
   for (int iter = 0; iter < 30000; ++iter) {
-    const std::size_t len = 1 + (iter % 4 == 0 ? rng() % 200 : rng() % 20);
+    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
     std::string text(len, '0');
     const bool anyBytes = iter % 2 == 0;
     for (auto& c : text) c = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);

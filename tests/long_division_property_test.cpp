@@ -1,6 +1,5 @@
 // Long division against exact big-number division, and the division's fast
 // path against its plain one-character-per-step form.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +15,14 @@
 #include <unistd.h>
 #endif
 
+#if !defined(BCX_NO_GMP)
+#include <gmp.h>
+#endif
+
+#include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/long_division.h"
+#include "frame/rooms.h"
 
 namespace {
 
@@ -35,38 +40,77 @@ uint32_t randomExactDivisor(std::mt19937_64& rng) {
   return d > bcx::digits::kExactDivisorMax ? bcx::digits::kExactDivisorMax : d;
 }
 
+#if defined(BCX_NO_GMP)
+// Without GMP (see tests/CMakeLists.txt) the result is checked by what
+// defines it: q d + r is the dividend, r < d, and q is written without
+// leading zeros. Only one pair (q, r) passes, so this is as strict as
+// comparing with a big-number division. q d + r is formed digit by digit
+// from the last, in 64 bits (9 x d + carry < 2^64 for any 32-bit d).
+::testing::AssertionResult isExactDivision(const std::string& dividend, uint32_t d, const std::string& quotient,
+                                           const std::string& remainder) {
+  const std::string digits = dividend.substr(std::min(dividend.find_first_not_of('0'), dividend.size()));
+  if (quotient.empty() || (quotient.size() > 1 && quotient[0] == '0'))
+    return ::testing::AssertionFailure() << "quotient \"" << quotient << "\" is not in canonical form";
+  const uint64_t r = std::stoull(remainder);
+  if (r >= d) return ::testing::AssertionFailure() << "remainder " << r << " not below " << d;
+  std::string product;
+  uint64_t carry = r;
+  for (std::size_t i = quotient.size(); i-- > 0;) {
+    const uint64_t v = static_cast<uint64_t>(quotient[i] - '0') * d + carry;
+    product.insert(product.begin(), static_cast<char>('0' + v % 10));
+    carry = v / 10;
+  }
+  for (; carry != 0; carry /= 10) product.insert(product.begin(), static_cast<char>('0' + carry % 10));
+  const std::string got = product.substr(std::min(product.find_first_not_of('0'), product.size()));
+  if (got != digits) return ::testing::AssertionFailure() << quotient << " x " << d << " + " << r << " = " << got;
+  return ::testing::AssertionSuccess();
+}
+#endif
+
 TEST(LongDivision, MatchesExactBigNumberDivision) {
   std::mt19937_64 rng(20261222);
+#if !defined(BCX_NO_GMP)
   mpz_t n, q;
   mpz_inits(n, q, nullptr);
+#endif
   for (int iter = 0; iter < 4000; ++iter) {
-    std::size_t len = iter % 10 == 0 ? rng() % 3000 : rng() % 60;
+    std::size_t len = iter % 10 == 0 ? bcx::testing::randomBelow(rng, 3000) : bcx::testing::randomBelow(rng, 60);
     std::string dividend = randomDigits(rng, len);
-    if (iter % 7 == 0) dividend.insert(0, rng() % 5, '0');  // leading zeros change nothing
+    if (iter % 7 == 0) dividend.insert(0, bcx::testing::randomBelow(rng, 5), '0');  // leading zeros change nothing
     const uint32_t d = iter % 50 == 0 ? bcx::digits::kExactDivisorMax : randomExactDivisor(rng);
     const std::string divisorText = std::to_string(d);
 
     std::string quotient(dividend.size() + 2, 'Z');
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
 
+#if defined(BCX_NO_GMP)
+    EXPECT_TRUE(isExactDivision(dividend, d, quotient.c_str(), remainder)) << dividend << " / " << d;
+#else
     mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
     const unsigned long r = mpz_tdiv_q_ui(q, n, d);
     char* expect = mpz_get_str(nullptr, 10, q);
     EXPECT_STREQ(quotient.c_str(), expect) << dividend << " / " << d;
     EXPECT_EQ(std::to_string(r), remainder) << dividend << " / " << d;
     free(expect);
+#endif
   }
+#if !defined(BCX_NO_GMP)
   mpz_clears(n, q, nullptr);
+#endif
 }
 
 // The divisors at the edges of the fast path's branches: 1 (no reciprocal),
-// small ones whose 16-digit block fits one hardware division (up to 1844),
-// the first that needs two, powers of two, the top of the exact range and
-// the wrap-around range beyond it (a negative divisor text reads as one).
-const uint32_t kEdgeDivisors[] = {1,       2,       3,         7,          10,         16,         900,
-                                  1844,    1845,    65536,     99991,      1000000,    16777216,   268435456,
-                                  300000007, 429496728, 429496729, 429496730, 2147483648u, 4294967291u, 4294967295u};
+// small ones whose 16-digit block fits one hardware division (up to
+// kWideBlockDivisorMax), the first that needs two, powers of two, the top of
+// the exact range and the wrap-around range beyond it (a negative divisor
+// text reads as one).
+constexpr uint32_t kWide = bcx::digits::kWideBlockDivisorMax;
+constexpr uint32_t kExact = bcx::digits::kExactDivisorMax;
+const uint32_t kEdgeDivisors[] = {1,         2,          3,        7,         10,          16,          900,
+                                  kWide - 1, kWide,      kWide + 1, 65536,    99991,       1000000,     16777216,
+                                  268435456, 300000007,  kExact - 1, kExact,  kExact + 1,  2147483648u, 4294967291u,
+                                  4294967295u};
 
 using Divide = uint32_t (*)(std::string_view, uint32_t, char*) noexcept;
 
@@ -99,7 +143,7 @@ void expectSameAsPlain(const std::string& dividend, uint32_t d) {
 // and tails of every length, on both the short and the long path.
 TEST(LongDivision, FastPathEqualsPlainPathAtEveryLengthAndEdgeDivisor) {
   std::mt19937_64 rng(16);
-  for (std::size_t len = 0; len <= 300; ++len) {
+  for (std::size_t len = 0; len <= 2 * bcx::digits::kReciprocalFrom + 44; ++len) {
     const std::string dividend = randomDigits(rng, len);
     for (uint32_t d : kEdgeDivisors) expectSameAsPlain(dividend, d);
   }
@@ -127,10 +171,10 @@ TEST(LongDivision, FastPathEqualsPlainPathAtTheLargestRemainders) {
 TEST(LongDivision, FastPathEqualsPlainPathWhenTheQuotientStartsLate) {
   std::mt19937_64 rng(17);
   for (int iter = 0; iter < 3000; ++iter) {
-    const std::size_t zeros = rng() % 80;
-    const std::size_t digits = rng() % 200;
+    const std::size_t zeros = bcx::testing::randomBelow(rng, 80);
+    const std::size_t digits = bcx::testing::randomBelow(rng, 200);
     std::string dividend = std::string(zeros, '0') + randomDigits(rng, digits);
-    if (iter % 3 == 0 && !dividend.empty()) dividend[rng() % dividend.size()] = '1';
+    if (iter % 3 == 0 && !dividend.empty()) dividend[bcx::testing::randomBelow(rng, dividend.size())] = '1';
     expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
   }
 }
@@ -141,7 +185,7 @@ TEST(LongDivision, FastPathEqualsPlainPathWhenTheQuotientStartsLate) {
 TEST(LongDivision, FastPathEqualsPlainPathAroundNonDigits) {
   std::mt19937_64 rng(18);
   const char others[] = {' ', '/', ':', 'A', 'Z', '\x01', '\x7f', '\x80', '\xff', '.', '-'};
-  for (std::size_t len : {std::size_t{40}, std::size_t{200}}) {
+  for (std::size_t len : {std::size_t{40}, bcx::digits::kReciprocalFrom + 72}) {
     const std::string base = randomDigits(rng, len);
     for (std::size_t at = 0; at < len; ++at) {
       std::string dividend = base;
@@ -150,10 +194,10 @@ TEST(LongDivision, FastPathEqualsPlainPathAroundNonDigits) {
     }
   }
   for (int iter = 0; iter < 3000; ++iter) {
-    std::string dividend = randomDigits(rng, rng() % 400);
+    std::string dividend = randomDigits(rng, bcx::testing::randomBelow(rng, 400));
     for (int runs = static_cast<int>(rng() % 4); runs > 0 && !dividend.empty(); --runs) {
-      const std::size_t at = rng() % dividend.size();
-      const std::size_t n = std::min<std::size_t>(1 + rng() % 20, dividend.size() - at);
+      const std::size_t at = bcx::testing::randomBelow(rng, dividend.size());
+      const std::size_t n = std::min<std::size_t>(1 + bcx::testing::randomBelow(rng, 20), dividend.size() - at);
       for (std::size_t i = at; i < at + n; ++i) dividend[i] = static_cast<char>(1 + rng() % 255);
     }
     expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
@@ -175,7 +219,7 @@ TEST(LongDivision, ReadsNothingPastTheDividend) {
     const std::string digits = randomDigits(rng, len);
     char* const dividend = base + page - len - 1;
     std::memcpy(dividend, digits.c_str(), len + 1);
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend, "900", quotient.data(), remainder), quotient.data());
     std::string plain(len + 2, '\0');
     bcx::digits::divideDecimalPlain(digits, 900, plain.data());
@@ -195,7 +239,7 @@ TEST(LongDivision, ReadsNothingPastTheDividend) {
 TEST(LongDivision, FastPathEqualsPlainPathOnEveryInput) {
   std::mt19937_64 rng(7);
   for (int iter = 0; iter < 20000; ++iter) {
-    std::size_t len = iter % 20 == 0 ? rng() % 5000 : rng() % 80;
+    std::size_t len = iter % 20 == 0 ? bcx::testing::randomBelow(rng, 5000) : bcx::testing::randomBelow(rng, 80);
     std::string dividend(len, '0');
     const int mode = iter % 4;  // digits only, digits with a few others, any bytes, long runs of 9s and 0s
     for (auto& c : dividend) {

@@ -2,7 +2,6 @@
 // text's value as a GMP rational, rounded to a double by the C library
 // (correctly rounded, ties to even) with exact ties then moved toward zero,
 // then clamped and truncated.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -12,11 +11,25 @@
 #include <random>
 #include <string>
 
+#include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/number_reader.h"
+
+#if !defined(BCX_NO_GMP)
+#include <gmp.h>
+
 #include "support/exact_number.h"
+#endif
 
 namespace {
+
+#if defined(BCX_NO_GMP)
+// A target without GMP's libraries (see tests/CMakeLists.txt): the reader's
+// fast paths are still compared with its general method (fast_path_test.cpp).
+TEST(NumberReader, ExactAgainstGmpRationals) {
+  GTEST_SKIP() << "GMP is not installed for this target; the exact reference needs it";
+}
+#else
 
 using bcx::testing::exactReadLong;
 
@@ -121,12 +134,12 @@ TEST(NumberReader, ExactAtMidpointsBetweenDoublesNearIntegers) {
     std::string mid = midpointBelow(v);
     switch (rng() % 3) {
       case 0: break;                               // the exact tie
-      case 1: mid += std::string(rng() % 30, '0') + "1"; break;  // a hair above
+      case 1: mid += std::string(bcx::testing::randomBelow(rng, 30), '0') + "1"; break;  // a hair above
       default: {                                   // a hair below: lower the last digit
         std::size_t last = mid.find_last_not_of('0');
         if (mid[last] != '.' && mid[last] != '0') {
           --mid[last];
-          mid += std::string(rng() % 30, '9');
+          mid += std::string(bcx::testing::randomBelow(rng, 30), '9');
         }
       }
     }
@@ -143,7 +156,7 @@ TEST(NumberReader, ExactNearIntegersAndBounds) {
     std::string text;
     if (rng() % 2) {
       // just below n: n-1 followed by a run of nines and random digits
-      text = std::to_string(n - 1) + "." + std::string(rng() % 25, '9');
+      text = std::to_string(n - 1) + "." + std::string(bcx::testing::randomBelow(rng, 25), '9');
       for (int k = static_cast<int>(rng() % 20); k > 0; --k) text += static_cast<char>('0' + rng() % 10);
     } else {
       // n itself with a random long fraction
@@ -179,6 +192,8 @@ TEST(NumberReader, ExactDecimalOfDoublesReadsBack) {
     ASSERT_EQ(bcxGetLongFromString(text.c_str()), bcxGetLongFromDouble(v)) << text;
   }
 }
+
+#endif  // BCX_NO_GMP
 
 // Texts whose reading a locale with a decimal comma, or a rounding mode other
 // than to-nearest, would change if the reader used either.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_size.h"
 #include "bcxlib.h"
 
 namespace {
@@ -125,11 +126,11 @@ TEST(CodeLists, AnswerAsTheirSingleCodeFunctionOnEachToken) {
   };
   std::mt19937_64 rng(44);
   for (int iter = 0; iter < 20000; ++iter) {
-    std::vector<std::string> tokens(1 + rng() % 6);
+    std::vector<std::string> tokens(1 + bcx::testing::randomBelow(rng, 6));
     for (auto& t : tokens) {
       if (rng() % 4 == 0) {
         // A random token: any bytes but space and NUL.
-        t = randomText(rng, 1 + rng() % 6);
+        t = randomText(rng, 1 + bcx::testing::randomBelow(rng, 6));
         for (auto& c : t)
           if (c == ' ') c = '\t';
       } else {

@@ -19,6 +19,8 @@
 #include <windows.h>
 #endif
 
+#include "digits/high_multiply.h"
+#include "frame/byte_order.h"
 #include "frame/text.h"
 
 // How the fast division gets the plain loop's results 16 characters at a time.
@@ -102,14 +104,7 @@ uint32_t divideDecimalPlain(std::string_view dividend, uint32_t divisor, char* q
 namespace {
 
 constexpr uint64_t kTen8 = 100000000u;
-constexpr uint64_t kTen16 = kTen8 * kTen8;
-
-// 1844 x 10^16 < 2^64 <= 1845 x 10^16: the largest divisor whose 16-digit
-// block step fits 64 bits.
-constexpr uint32_t kWideBlockDivisorMax = 1844;
-
-// From this length on, the reciprocal's setup (three divisions) pays off.
-constexpr std::size_t kReciprocalFrom = 128;
+static_assert(kTen16 == kTen8 * kTen8);
 
 constexpr uint64_t kPowersOfTen[17] = {1u,
                                        10u,
@@ -128,19 +123,6 @@ constexpr uint64_t kPowersOfTen[17] = {1u,
                                        kTen8 * 1000000u,
                                        kTen8 * 10000000u,
                                        kTen16};
-
-// The high 64 bits of a 64 x 64-bit product.
-inline uint64_t mulHigh(uint64_t a, uint64_t b) noexcept {
-#if defined(__SIZEOF_INT128__)
-  __extension__ typedef unsigned __int128 Uint128;
-  return static_cast<uint64_t>((static_cast<Uint128>(a) * b) >> 64);
-#else
-  const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32, bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
-  const uint64_t low = aLo * bLo, mid1 = aHi * bLo, mid2 = aLo * bHi;
-  const uint64_t carry = ((low >> 32) + (mid1 & 0xFFFFFFFFu) + (mid2 & 0xFFFFFFFFu)) >> 32;
-  return aHi * bHi + (mid1 >> 32) + (mid2 >> 32) + carry;
-#endif
-}
 
 // Division of t <= 2^62 by a divisor 2 <= d <= kExactDivisorMax, by a multiply
 // and a shift (see the top of the file).
@@ -162,20 +144,6 @@ struct Reciprocal {
 // SWAR on 64-bit words, the first character in the lowest byte: for the
 // short tails everywhere, and for whole blocks where SSE2 is missing.
 constexpr uint64_t kAsciiZeros = 0x3030303030303030u;
-
-// Byte order as on a little-endian machine, whatever the machine's.
-inline uint64_t littleEndian(uint64_t v) noexcept {
-  if constexpr (std::endian::native == std::endian::little) return v;
-  uint64_t r = 0;
-  for (int i = 0; i < 8; ++i) r |= ((v >> (8 * i)) & 0xFFu) << (8 * (7 - i));
-  return r;
-}
-
-inline uint64_t load8(const char* p) noexcept {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return littleEndian(v);
-}
 
 // All 8 bytes in '0'..'9': each byte's high nibble is 3 and adding 6 keeps it 3
 // (the test of fast_float).
@@ -240,11 +208,6 @@ inline void write16(uint64_t q, char* out) noexcept {
 
 #else  // blocks in SWAR
 
-inline void store8(uint64_t v, char* p) noexcept {
-  v = littleEndian(v);
-  std::memcpy(p, &v, 8);
-}
-
 // q < 10^8 as 8 digit characters (P. Khuong's radix split by 10^4, 10^2, 10).
 inline uint64_t format8(uint64_t q) noexcept {
   const uint64_t merged = (q / 10000) | ((q % 10000) << 32);
@@ -256,16 +219,16 @@ inline uint64_t format8(uint64_t q) noexcept {
 }
 
 inline bool read16(const char* p, uint64_t& value) noexcept {
-  const uint64_t a = load8(p);
-  const uint64_t b = load8(p + 8);
+  const uint64_t a = loadLittle64(p);
+  const uint64_t b = loadLittle64(p + 8);
   if (!eightDigits(a) || !eightDigits(b)) return false;
   value = parse8(a) * kTen8 + parse8(b);
   return true;
 }
 
 inline void write16(uint64_t q, char* out) noexcept {
-  store8(format8(q / kTen8), out);
-  store8(format8(q % kTen8), out + 8);
+  storeLittle64(format8(q / kTen8), out);
+  storeLittle64(format8(q % kTen8), out + 8);
 }
 
 #endif
@@ -411,8 +374,8 @@ inline void divideBlock(Division& state, uint64_t b, std::size_t n, uint32_t div
 // false if any is not a digit, else their value. Nothing before them is
 // read, where an in-place quotient may just have been written.
 inline bool readTail(const char* end, std::size_t n, uint64_t& value) noexcept {
-  const uint64_t a = load8(end - n);
-  uint64_t b = load8(end - 8);
+  const uint64_t a = loadLittle64(end - n);
+  uint64_t b = loadLittle64(end - 8);
   if (!eightDigits(a) || !eightDigits(b)) return false;
   const unsigned overlap = static_cast<unsigned>(16 - n);  // 1..8 bytes
   const uint64_t keep = overlap == 8 ? 0 : ~uint64_t{0} << (8 * overlap);

@@ -11,8 +11,11 @@
   c          the C example compiles as strict C99 and prints the documented
              output
   python     the Python example prints the documented output
-  csharp     each DllImport of the C# example names a real export by its
-             decorated name, with StdCall and arguments of the right size
+  csharp     the C# excerpts stand in bindings/dotnet/Bcx.cs as shown; each
+             DllImport there names an export, decorated with StdCall or plain
+             with Cdecl, with the header's types and argument bytes, every
+             export both ways; with --mcs and --mono the host example prints
+             the documented output
 
 Standard library only.
 """
@@ -22,6 +25,7 @@ import ctypes
 import math
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -36,7 +40,7 @@ def read(path):
 
 
 def exports(path):
-    """[(name, bytes)] from the export table, in its order."""
+    """[(name, bytes)] from exports.inc, in its order."""
     return [(m[1], int(m[2])) for m in re.finditer(r"^BCX_EXPORT\((\w+), *(\d+)\)", read(path), re.M)]
 
 
@@ -222,10 +226,10 @@ def check_reference(args):
 
     stated = re.search(r"library of (\d+) stateless functions", doc)
     if not stated or int(stated[1]) != len(table):
-        fail(f"the introduction states {stated[1] if stated else 'no'} functions, the export table holds {len(table)}")
+        fail(f"the introduction states {stated[1] if stated else 'no'} functions, exports.inc holds {len(table)}")
     for key in rooms:
         if key[0] not in dict(table):
-            fail(f"rooms.h names {key[0]}, which the export table does not hold")
+            fail(f"rooms.h names {key[0]}, which exports.inc does not hold")
 
     names = [n for n, _ in table]
     if list(decls) != names:
@@ -250,7 +254,7 @@ def check_reference(args):
         check_rooms(name, params, rows.get("Buffer room", ""), comments.get(name, ""), rooms)
         arg_bytes = sum(ARG_BYTES[param_type(p)] for p in params)
         if arg_bytes != bytes_of.get(name):
-            fail(f"{name}: arguments take {arg_bytes} bytes, the export table says {bytes_of.get(name)}")
+            fail(f"{name}: arguments take {arg_bytes} bytes, exports.inc says {bytes_of.get(name)}")
         want_export = f"`_{name}@{bytes_of.get(name)}`"
         if rows.get("Windows export") != want_export:
             fail(f"{name}: Windows export is {rows.get('Windows export')}, should be {want_export}")
@@ -306,28 +310,103 @@ def check_python(args):
 
 
 CS_BYTES = {"byte[]": 4, "string": 4, "IntPtr": 4, "int": 4, "uint": 4, "double": 8}
+CS_TYPES = {"const char*": "byte[]", "char*": "byte[]", "int32_t": "int", "uint32_t": "uint", "double": "double"}
+CS_RESULTS = {"char*": "IntPtr", "int32_t": "int", "double": "double"}
+DLLIMPORT = r"\[DllImport\((.*?)\)\]\s*public static extern (\S+) (\w+)\((.*?)\);"
+
+
+def source_blocks(doc):
+    """[(path, block)] of the fenced blocks right after '<!-- source: PATH -->'."""
+    return re.findall(r"<!-- source: (\S+) -->\s*```[\w-]*\n(.*?)^```", doc, re.S | re.M)
+
+
+def check_excerpt(path, block, source):
+    """Each run of lines between '// ...' lines stands in the source as it
+    is (indentation aside), the runs in the source's order."""
+    lines = [line.strip() for line in source.splitlines()]
+    at = 0
+    for run in re.split(r"^\s*// \.\.\.\s*$", block, flags=re.M):
+        want = [line.strip() for line in run.strip("\n").splitlines()]
+        if not want:
+            continue
+        found = next((i for i in range(at, len(lines) - len(want) + 1) if lines[i:i + len(want)] == want), None)
+        if found is None:
+            fail(f"docs: an excerpt of {path} is not in it (or not in its order):\n" + "\n".join(want))
+            return
+        at = found + len(want)
+
+
+def check_imports(where, code, decls, bytes_of, complete):
+    """DllImports: decorated names with StdCall (32-bit Windows) or plain
+    names with Cdecl, types and argument bytes as the header's; complete:
+    every export once of each kind."""
+    seen = {True: [], False: []}
+    for attrs, ret, method, params in re.findall(DLLIMPORT, code, re.S):
+        m = re.search(r'EntryPoint = "(_?)(\w+?)(?:@(\d+))?"', attrs)
+        if not m or m[2] not in decls:
+            fail(f"{where} {method}: no EntryPoint naming an export")
+            continue
+        decorated, name = bool(m[1]), m[2]
+        if decorated != (m[3] is not None):
+            fail(f"{where} {method}: EntryPoint {m[0]} is neither plain nor decorated")
+            continue
+        seen[decorated].append(name)
+        convention = "StdCall" if decorated else "Cdecl"
+        if f"CallingConvention = CallingConvention.{convention}" not in attrs:
+            fail(f"{where} {method}: {'decorated' if decorated else 'plain'} name, not {convention}")
+        types = [p.split()[0] for p in params.split(",") if p.strip()]
+        d_ret, d_params, _ = decls[name]
+        want = [CS_TYPES[param_type(p)] for p in d_params]
+        if method != name or types != want or ret != CS_RESULTS[d_ret]:
+            fail(f"{where} {method}: declared {ret} {method}({', '.join(types)}), "
+                 f"the export is {CS_RESULTS[d_ret]} {name}({', '.join(want)})")
+        if decorated and (int(m[3]) != bytes_of[name] or sum(CS_BYTES[t] for t in types) != bytes_of[name]):
+            fail(f"{where} {method}: EntryPoint {m[0]}, the export is _{name}@{bytes_of[name]}")
+    if complete:
+        for decorated, names in seen.items():
+            if sorted(names) != sorted(decls):
+                fail(f"{where}: the {'decorated' if decorated else 'plain'} imports are {sorted(names)}, "
+                     f"the exports {sorted(decls)}")
+    return sum(len(v) for v in seen.values())
 
 
 def check_csharp(args):
-    code = marked_block(read(args.doc), "example: csharp")
+    """The C# of the reference against bindings/dotnet: every excerpt is in
+    the source, every import there is right, and with --mcs and --mono the
+    host example, compiled with the source, prints what the reference shows."""
+    doc = read(args.doc)
+    decls = header_declarations(args.header)
     bytes_of = dict(exports(args.exports))
-    imports = re.findall(r"\[DllImport\((.*?)\)\]\s*public static extern (\S+) (\w+)\((.*?)\);", code, re.S)
-    if not imports:
-        fail("the C# example has no DllImport")
-    for attrs, _ret, method, params in imports:
-        m = re.search(r'EntryPoint = "_(\w+)@(\d+)"', attrs)
-        if not m:
-            fail(f"C# {method}: no decorated EntryPoint")
-            continue
-        name, n = m[1], int(m[2])
-        if bytes_of.get(name) != n:
-            fail(f"C# {method}: EntryPoint _{name}@{n}, the export is _{name}@{bytes_of.get(name)}")
-        if "CallingConvention = CallingConvention.StdCall" not in attrs:
-            fail(f"C# {method}: not StdCall")
-        size = sum(CS_BYTES[p.split()[0]] for p in params.split(",") if p.strip())
-        if size != n:
-            fail(f"C# {method}: parameters take {size} bytes, the export {n}")
-    print(f"{len(imports)} C# imports checked")
+    source = read(args.source)
+    blocks = [(p, b) for p, b in source_blocks(doc) if p.endswith(os.path.basename(args.source))]
+    if not blocks:
+        fail(f"docs: no excerpt of {args.source}")
+    for path, block in blocks:
+        check_excerpt(path, block, source)
+        check_imports(f"the reference's excerpt of {path}:", block, decls, bytes_of, complete=False)
+    n = check_imports(args.source, source, decls, bytes_of, complete=True)
+    host = marked_block(doc, "example: csharp")
+    if "[DllImport" in host:
+        fail("the C# host example declares imports of its own instead of using the bindings")
+    print(f"{len(blocks)} excerpts and {n} imports of {args.source} checked")
+    if not (args.mcs and args.mono):
+        return
+    with tempfile.TemporaryDirectory() as work:
+        src = os.path.join(work, "host.cs")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(host)
+        exe = os.path.join(work, "host.exe")
+        shutil.copy(os.path.join(os.path.dirname(args.source), "Bcxlib.dll.config"), exe + ".config")
+        build = [args.mcs, "-nologo", "-warnaserror+", "-out:" + exe, src, args.source]
+        r = subprocess.run(build, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail(f"the C# example does not build: {' '.join(build)}\n{r.stdout}{r.stderr}")
+            return
+        env = dict(os.environ, LD_LIBRARY_PATH=os.path.dirname(os.path.abspath(args.lib)))
+        r = subprocess.run([args.mono, exe], capture_output=True, text=True, env=env)
+        compare_output("the C# example", r.stdout, marked_block(doc, "output: csharp"))
+        if r.returncode != 0:
+            fail(f"the C# example exits with {r.returncode}:\n{r.stderr}")
 
 
 def main():
@@ -342,6 +421,9 @@ def main():
     p.add_argument("--include")
     p.add_argument("--emulator", help="runs the C example's program (wine)")
     p.add_argument("--exe-dir", help="where the C example's program is written")
+    p.add_argument("--source", help="the C# bindings (bindings/dotnet/Bcx.cs)")
+    p.add_argument("--mcs", help="a C# compiler: build and run the C# example")
+    p.add_argument("--mono", help="the runtime that runs the C# example")
     args = p.parse_args()
     {"reference": check_reference, "c": check_c, "python": check_python, "csharp": check_csharp}[args.check](args)
     for f in failures:

@@ -43,10 +43,9 @@ constexpr std::size_t kLookahead = kMaxItem + 3;
 // an item.
 constexpr std::size_t kSlack = 64;
 
-// A rejected item of a block: where its message goes among the output.
+// A rejected item of a block, for its message.
 struct Rejected {
   uint64_t line;  // within the block, from 0
-  std::size_t outOffset;
   std::string item;  // the start of it, for the message
   Problem why;
 };
@@ -81,7 +80,12 @@ class LineProcessor {
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
   }
 
-  void run(Block& b) const {
+  // flush(b) writes out what b holds so far and clears it, or returns
+  // false if the output has failed; it is called when a block's output
+  // grows large (lines that print far more than they read, such as empty
+  // lines in jsonl), so that memory stays bounded.
+  template <class Flush>
+  void run(Block& b, Flush&& flush) const {
     b.out.clear();
     b.rejected.clear();
     b.marks.clear();
@@ -96,8 +100,12 @@ class LineProcessor {
         if (p >= stop) break;
       }
       p = oneLine(p, end, b);
+      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
     }
   }
+
+  static constexpr std::size_t kFlushBytes = 256 * 1024;
+  static constexpr std::size_t kFlushRecords = 4096;
 
  private:
   static constexpr std::size_t kGroup = 16;
@@ -198,17 +206,16 @@ class LineProcessor {
       why.kind = Problem::kTooLong;
       why.length = window;
       const std::string_view shown(p, std::min<std::size_t>(window, 65));
-      b.rejected.push_back({line, b.out.size(), std::string(shown), why});
+      b.rejected.push_back({line, std::string(shown), why});
       putRejected(job_, shown, why, where, b.out);
       while (e < end && !isEnd(*e)) ++e;
     } else {
       const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
-      const std::size_t at = b.out.size();
       switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
         case Outcome::kBad: b.anyBad = true; break;
         case Outcome::kInvalid:
-          b.rejected.push_back({line, at, std::string(item.substr(0, 65)), why});
+          b.rejected.push_back({line, std::string(item.substr(0, 65)), why});
           break;
       }
     }
@@ -228,14 +235,22 @@ class Emitter {
  public:
   Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {}
 
+  // The block's output, then the messages for its rejected items in one
+  // write: a message per write would cost a system call per bad line.
   void emit(const Block& b, std::string_view file, uint64_t base) {
-    std::size_t from = 0, mark = 0;
-    for (const auto& r : b.rejected) {
-      outWithMarks(b, from, r.outOffset, mark, base);
-      from = r.outOffset;
-      message(problemMessage(job_, r.item, r.why, Where{file, base + r.line + 1}));
+    std::size_t mark = 0;
+    outWithMarks(b, 0, b.out.size(), mark, base);
+    if (b.rejected.empty()) {
+      anyBad_ = anyBad_ || b.anyBad;
+      return;
     }
-    outWithMarks(b, from, b.out.size(), mark, base);
+    std::string messages;
+    for (const auto& r : b.rejected) {
+      messages += problemMessage(job_, r.item, r.why, Where{file, base + r.line + 1});
+      messages += '\n';
+    }
+    anyInvalid_ = true;
+    writeAll(errFd_, messages);
     anyBad_ = anyBad_ || b.anyBad;
   }
 
@@ -293,6 +308,17 @@ std::string readError(const std::string& name, int e) {
 }
 
 std::string changedError(const std::string& name) { return "bcx: " + name + ": input changed while being read"; }
+
+// Writes what b holds so far as the next part of the input and clears it.
+bool flushPart(Emitter& emitter, Block& b, std::string_view file, uint64_t& base) {
+  emitter.emit(b, file, base);
+  base += b.lines;
+  b.lines = 0;
+  b.out.clear();
+  b.rejected.clear();
+  b.marks.clear();
+  return !emitter.failed();
+}
 
 // A regular file, read by offset: block k holds the lines that start in
 // [start + k * size, start + (k + 1) * size), read with pread from one byte
@@ -490,8 +516,10 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
-  std::condition_variable freed, done;
+  std::condition_variable freed, done, turn;
   uint64_t next = 0;
+  uint64_t writerAt = 0;  // the block the writer waits for
+  uint64_t base = 0;      // lines before it
   uint64_t total = UINT64_MAX;  // blocks there are, once known
   std::atomic<bool> stop{false};
 
@@ -499,15 +527,25 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     for (;;) {
       std::unique_lock lock(m);
       const uint64_t k = next++;
-      const std::size_t i = k % ringSize;
+      const auto i = static_cast<std::size_t>(k % ringSize);
       freed.wait(lock, [&] { return freeFor[i] == k || stop; });
       if (stop || k >= total) return;
       Block& b = ring[i];
       lock.unlock();
       bool filled = false;
+      // A block with much to print writes it out itself on its turn,
+      // while the writer waits for it.
+      auto flush = [&](Block& blk) {
+        {
+          std::unique_lock l(m);
+          turn.wait(l, [&] { return writerAt == k || stop; });
+          if (stop) return false;
+        }
+        return flushPart(emitter, blk, file, base);
+      };
       try {
         filled = fill(k, b, stop);
-        if (filled) lines.run(b);
+        if (filled) lines.run(b, flush);
       } catch (const std::bad_alloc&) {
         b.failure = "bcx: out of memory";
       }
@@ -533,14 +571,18 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       stop = true;
     }
     freed.notify_all();
+    turn.notify_all();
     for (auto& t : workers) t.join();
     throw;
   }
 
-  uint64_t base = 0;
   for (uint64_t k = 0;; ++k) {
-    const std::size_t i = k % ringSize;
+    const auto i = static_cast<std::size_t>(k % ringSize);
     std::unique_lock lock(m);
+    writerAt = k;
+    lock.unlock();
+    turn.notify_all();
+    lock.lock();
     done.wait(lock, [&] { return ready[i] == k || k >= total; });
     if (ready[i] != k) break;
     lock.unlock();
@@ -562,6 +604,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     stop = true;
   }
   freed.notify_all();
+  turn.notify_all();
   for (auto& t : workers) t.join();
 }
 
@@ -591,7 +634,7 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
           failed = true;
           break;
         }
-        lines.run(b);
+        lines.run(b, [&](Block& blk) { return flushPart(emitter, blk, name, base); });
         emitter.emit(b, name, base);
         base += b.lines;
       }
@@ -616,7 +659,7 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
     Block b;
     uint64_t base = 0;
     while (!emitter.failed() && source.fill(b)) {
-      lines.run(b);
+      lines.run(b, [&](Block& blk) { return flushPart(emitter, blk, name, base); });
       emitter.emit(b, name, base);
       base += b.lines;
     }

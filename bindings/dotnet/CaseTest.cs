@@ -1,0 +1,310 @@
+// Runs the C++ suites' case tables (the file bcx_case_rows writes) through
+// BcxNative, and through Bcx where a row fits its string form, and checks
+// that the declarations match the export table. Exits 1 on any mismatch.
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using System.Reflection;
+using System.Runtime.InteropServices;
+using System.Text;
+using Bcxlib;
+
+static class CaseTest
+{
+    const byte Canary = 0x5A;  // what the C++ suites fill buffers with
+    static int failures;
+
+    static void Fail(string where, string what)
+    {
+        failures++;
+        Console.Error.WriteLine(where + ": " + what);
+    }
+
+    class Export
+    {
+        public string Name;
+        public int Bytes;
+        public string Result;
+        public string[] Params;
+    }
+
+    static readonly Dictionary<string, Type> Kinds = new Dictionary<string, Type>
+    {
+        {"text", typeof(byte[])}, {"buffer", typeof(byte[])}, {"int32", typeof(int)},
+        {"uint32", typeof(uint)}, {"double", typeof(double)},
+    };
+    static readonly Dictionary<string, Type> Results = new Dictionary<string, Type>
+    {
+        {"int32", typeof(int)}, {"buffer", typeof(IntPtr)}, {"double", typeof(double)},
+    };
+
+    static byte[] Hex(string field)
+    {
+        var bytes = new byte[field.Length / 2];
+        for (int i = 0; i < bytes.Length; i++) bytes[i] = Convert.ToByte(field.Substring(2 * i, 2), 16);
+        return bytes;
+    }
+
+    static byte[] TextField(string field)
+    {
+        if (!field.StartsWith("t:")) throw new FormatException(field);
+        return Hex(field.Substring(2));
+    }
+    static double DoubleField(string field) => BitConverter.Int64BitsToDouble(Convert.ToInt64(field.Substring(2), 16));
+    static byte[] WithNul(byte[] text) { var b = new byte[text.Length + 1]; text.CopyTo(b, 0); return b; }
+    static string Latin1(byte[] bytes) => Bcx.FromBytes(bytes, 0, bytes.Length);
+
+    // ---- the declarations against the export table
+
+    static void CheckDeclarations(List<Export> exports)
+    {
+        var native = typeof(BcxNative);
+        var flags = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static;
+        Type win32 = native.GetNestedType("Win32", BindingFlags.NonPublic);
+        Type plain = native.GetNestedType("Plain", BindingFlags.NonPublic);
+        foreach (Type cls in new[] { win32, plain })
+        {
+            var declared = cls.GetMethods(flags).Where(m => (m.Attributes & MethodAttributes.PinvokeImpl) != 0)
+                               .Select(m => m.Name).ToList();
+            var wanted = exports.Select(e => e.Name).ToList();
+            if (!declared.OrderBy(n => n).SequenceEqual(wanted.OrderBy(n => n)))
+                Fail(cls.Name, "declares " + string.Join(",", declared) + ", the exports are " + string.Join(",", wanted));
+        }
+        foreach (var e in exports)
+        {
+            var types = e.Params.Select(p => Kinds[p]).ToArray();
+            foreach (Type cls in new[] { win32, plain })
+            {
+                bool stdcall = cls == win32;
+                MethodInfo m = cls.GetMethod(e.Name, flags, null, types, null);
+                if (m == null) { Fail(cls.Name, "no " + e.Name + "(" + string.Join(", ", e.Params) + ")"); continue; }
+                var import = (DllImportAttribute)Attribute.GetCustomAttribute(m, typeof(DllImportAttribute));
+                string entry = stdcall ? "_" + e.Name + "@" + e.Bytes : e.Name;
+                var convention = stdcall ? CallingConvention.StdCall : CallingConvention.Cdecl;
+                if (import == null || import.EntryPoint != entry || import.CallingConvention != convention || !import.ExactSpelling)
+                    Fail(cls.Name + "." + e.Name, "should import " + entry + " as " + convention + " with ExactSpelling");
+                if (m.ReturnType != Results[e.Result])
+                    Fail(cls.Name + "." + e.Name, "returns " + m.ReturnType + ", should return " + Results[e.Result]);
+                // 32-bit stack bytes: 8 for a double, 4 for anything else
+                int bytes = types.Sum(t => t == typeof(double) ? 8 : 4);
+                if (stdcall && bytes != e.Bytes)
+                    Fail(cls.Name + "." + e.Name, "arguments take " + bytes + " bytes, the export " + e.Bytes);
+            }
+            MethodInfo pub = native.GetMethod(e.Name, BindingFlags.Public | BindingFlags.Static, null, types, null);
+            if (pub == null || pub.ReturnType != Results[e.Result])
+                Fail("BcxNative." + e.Name, "missing, or of another signature");
+        }
+    }
+
+    // ---- rows through BcxNative, with canary-filled buffers, pinned
+
+    // (function, argument) -> (fixed room, or 0: the first text's length + 1, at least)
+    static readonly Dictionary<string, int[]> Rooms = new Dictionary<string, int[]>();
+
+    static int Room(string fn, int index, byte[] firstText)
+    {
+        int[] r;
+        if (!Rooms.TryGetValue(fn + "/" + index, out r)) r = new[] { 0, 1 };
+        int length = firstText == null ? 0 : firstText.Length;
+        return r[0] != 0 ? r[0] : Math.Max(length + 1, r[1]);
+    }
+
+    static void CheckRooms()
+    {
+        // The safe layer's fixed rooms, against the library's table.
+        var want = new[] {
+            ("bcxConvertNumberToString/1", Bcx.NumberRoom, 0), ("bcxDivStr/3", Bcx.NumberRoom, 0),
+            ("bcxCodewordToBinary/1", Bcx.CodewordRoom, 0), ("bcxDivStr/2", 0, Bcx.LeastQuotientRoom) };
+        foreach (var w in want)
+        {
+            int[] r;
+            if (!Rooms.TryGetValue(w.Item1, out r) || r[0] != w.Item2 || r[1] != w.Item3)
+                Fail("Bcx", "the room of " + w.Item1 + " is not the library's");
+        }
+        if (Rooms.Count != want.Length) Fail("Bcx", "the library has rooms the safe layer does not know");
+    }
+
+    class Buffers : IDisposable
+    {
+        public readonly List<byte[]> Fresh = new List<byte[]>();
+        public readonly List<(byte[] buffer, byte[] before)> InPlace = new List<(byte[], byte[])>();
+        readonly List<GCHandle> pins = new List<GCHandle>();
+
+        public byte[] Pin(byte[] b) { if (b != null) pins.Add(GCHandle.Alloc(b, GCHandleType.Pinned)); return b; }
+        public byte[] Out(int room) { var b = Enumerable.Repeat(Canary, room).ToArray(); Fresh.Add(b); return Pin(b); }
+        public void Same(byte[] text) => InPlace.Add((text, (byte[])text.Clone()));
+
+        public bool Clean(bool written)
+        {
+            foreach (var b in Fresh)
+            {
+                int nul = Array.IndexOf(b, (byte)0);
+                if (written && nul < 0) return false;
+                for (int i = written ? nul + 1 : 0; i < b.Length; i++) if (b[i] != Canary) return false;
+            }
+            foreach (var pair in InPlace)
+            {
+                byte[] b = pair.buffer, before = pair.before;
+                int start = written ? Array.IndexOf(b, (byte)0) + 1 : 0;
+                for (int i = start; i < b.Length; i++) if (b[i] != before[i]) return false;
+            }
+            return true;
+        }
+
+        public void Dispose() { foreach (var p in pins) p.Free(); }
+    }
+
+    static string ReadAt(IntPtr p)
+    {
+        var bytes = new List<byte>();
+        for (int i = 0; ; i++)
+        {
+            byte b = Marshal.ReadByte(p, i);
+            if (b == 0) break;
+            bytes.Add(b);
+        }
+        return Latin1(bytes.ToArray());
+    }
+
+    static object RunNative(Export e, string[] args, out bool clean)
+    {
+        using (var buffers = new Buffers())
+        {
+            var values = new object[args.Length];
+            byte[] firstText = null;
+            for (int i = 0; i < args.Length; i++)
+            {
+                string a = args[i], kind = e.Params[i];
+                if (a == "-")
+                {
+                    if (kind != "text" && kind != "buffer") throw new FormatException(a);
+                    values[i] = null;
+                }
+                else if (kind == "text")
+                {
+                    byte[] text = TextField(a);
+                    if (firstText == null) firstText = text;
+                    values[i] = buffers.Pin(WithNul(text));
+                }
+                else if (kind == "double") values[i] = DoubleField(a);
+                else if (kind == "uint32") values[i] = uint.Parse(a.Substring(2));
+                else if (a == "@out") values[i] = buffers.Out(Room(e.Name, i, firstText));
+                else if (a == "@same") { buffers.Same((byte[])values[0]); values[i] = values[0]; }
+                else throw new FormatException(a);
+            }
+            MethodInfo m = typeof(BcxNative).GetMethod(e.Name, values.Select((v, i) => Kinds[e.Params[i]]).ToArray());
+            object got = m.Invoke(null, values);
+            if (got is IntPtr)
+            {
+                var p = (IntPtr)got;
+                // Read back while the buffers are still pinned.
+                string text = p == IntPtr.Zero ? null : ReadAt(p);
+                if (e.Name == "bcxDivStr" && text != null && values[3] != null)
+                    text += " " + Latin1(((byte[])values[3]).TakeWhile(b => b != 0).ToArray());
+                clean = buffers.Clean(p != IntPtr.Zero);
+                return text ?? "(null)";
+            }
+            clean = buffers.Clean(false) || e.Params.All(k => k != "buffer");
+            return got;
+        }
+    }
+
+    // ---- rows through Bcx, where the row is a plain call of strings
+
+    static readonly Dictionary<string, Func<object[], object>> Safe = new Dictionary<string, Func<object[], object>>
+    {
+        {"bcxGetEvenSum", a => Bcx.EvenSum((string)a[0])},
+        {"bcxGetOddSum", a => Bcx.OddSum((string)a[0])},
+        {"bcxGetTotalSum", a => Bcx.TotalSum((string)a[0])},
+        {"bcxAreAllCharacterDigits", a => Bcx.AreAllCharacterDigits((string)a[0])},
+        {"bcxGetNumberOfDigitsAtStart", a => Bcx.NumberOfDigitsAtStart((string)a[0])},
+        {"bcxGetLongFromDouble", a => Bcx.LongFromDouble((double)a[0])},
+        {"bcxGetLongFromString", a => Bcx.LongFromString((string)a[0])},
+        {"bcxConvertNumberToString", a => Bcx.ConvertNumberToString((uint)a[0])},
+        {"bcxDivStr", a => { var r = Bcx.DivStr((string)a[0], (string)a[1]); return r.Quotient == null ? null : r.Quotient + " " + r.Remainder; }},
+        {"bcxGetEan8CheckDigit", a => Bcx.Ean8CheckDigit((string)a[0])},
+        {"bcxGetEan13CheckDigit", a => Bcx.Ean13CheckDigit((string)a[0])},
+        {"bcxGetUpcACheckDigit", a => Bcx.UpcACheckDigit((string)a[0])},
+        {"bcxGetSSCCCheckChar", a => Bcx.SSCCCheckChar((string)a[0])},
+        {"bcxGetStd2Of5CheckDigit", a => Bcx.Std2Of5CheckDigit((string)a[0])},
+        {"bcxGetPostnetCheckDigit", a => Bcx.PostnetCheckDigit((string)a[0])},
+        {"bcxGetSupp2CheckDigit", a => Bcx.Supp2CheckDigit((string)a[0])},
+        {"bcxGetSupp5CheckDigit", a => Bcx.Supp5CheckDigit((string)a[0])},
+        {"bcxGetCode128RefinedData", a => Bcx.Code128RefinedData((string)a[0])},
+        {"bcxFilterNumbers", a => Bcx.FilterNumbers((string)a[0])},
+        {"bcxFilterAlphaNum", a => Bcx.FilterAlphaNum((string)a[0])},
+        {"bcxIsInputStringValid", a => Bcx.IsInputStringValid((string)a[0])},
+        {"bcxIsSpecialChar", a => Bcx.IsSpecialChar((string)a[0])},
+        {"bcxIsTextChar", a => Bcx.IsTextChar((string)a[0])},
+        {"bcxContainsSpecialChars", a => Bcx.ContainsSpecialChars((string)a[0])},
+        {"bcxContainsTextChars", a => Bcx.ContainsTextChars((string)a[0])},
+        {"bcxCodewordToBinary", a => Bcx.CodewordToBinary((string)a[0])},
+        {"bcxGetSymPos", a => Bcx.SymPos((string)a[0], (string)a[1])},
+        {"bcxIsValidSymbol", a => Bcx.IsValidSymbol((string)a[0], (string)a[1])},
+        {"bcxMIN3", a => Bcx.MIN3((double)a[0], (double)a[1], (double)a[2])},
+        {"bcxMAX3", a => Bcx.MAX3((double)a[0], (double)a[1], (double)a[2])},
+    };
+
+    // The safe layer always gives full-room buffers and a remainder: rows
+    // with an absent or in-place buffer, or no remainder, are the raw layer's.
+    static bool SafeFits(Export e, string[] args) =>
+        args.Select((a, i) => e.Params[i] != "buffer" || a == "@out").All(ok => ok);
+
+    static string Show(object v)
+    {
+        if (v == null) return "(null)";
+        if (v is bool) return (bool)v ? "1" : "0";
+        if (v is double) return "d:" + BitConverter.DoubleToInt64Bits((double)v).ToString("x16");
+        return Convert.ToString(v, System.Globalization.CultureInfo.InvariantCulture);
+    }
+
+    static string Expected(Export e, string expect) =>
+        e.Result == "double" ? "d:" + BitConverter.DoubleToInt64Bits(DoubleField(expect)).ToString("x16")
+                             : Latin1(TextField(expect));
+
+    static int Main(string[] argv)
+    {
+        if (argv.Length != 1) { Console.Error.WriteLine("usage: bcx_dotnet_cases CASES.tsv"); return 2; }
+        var exports = new List<Export>();
+        var rows = new List<string[]>();
+        foreach (var line in File.ReadAllLines(argv[0]))
+        {
+            var f = line.Split('\t');
+            if (f[0] == "fn") exports.Add(new Export { Name = f[1], Bytes = int.Parse(f[2]), Result = f[3], Params = f.Skip(4).ToArray() });
+            else if (f[0] == "room") Rooms[f[1] + "/" + f[2]] = new[] { int.Parse(f[3]), int.Parse(f[4]) };
+            else if (f[0] == "row") rows.Add(f.Skip(1).ToArray());
+            else throw new FormatException(line);
+        }
+        if (exports.Count == 0 || rows.Count == 0) { Console.Error.WriteLine("no exports or no rows in " + argv[0]); return 2; }
+        CheckDeclarations(exports);
+        CheckRooms();
+
+        int native = 0, safe = 0;
+        foreach (var row in rows)
+        {
+            string where = row[0] + " " + row[1];
+            Export e = exports.First(x => x.Name == row[1]);
+            string[] args = row.Skip(2).Take(row.Length - 3).ToArray();
+            string want = Expected(e, row[row.Length - 1]);
+
+            bool clean;
+            object got = RunNative(e, args, out clean);
+            string shown = Show(got) + (clean ? "" : " !wrote-outside");
+            if (shown != want) Fail(where, "BcxNative gave \"" + shown + "\", expected \"" + want + "\"");
+            native++;
+
+            if (SafeFits(e, args))
+            {
+                var values = args.Where((a, i) => e.Params[i] != "buffer").Select((a, i) =>
+                    a == "-" ? null : a.StartsWith("t:") ? Latin1(TextField(a)) :
+                    a.StartsWith("d:") ? (object)DoubleField(a) : uint.Parse(a.Substring(2))).ToArray();
+                string safeShown = Show(Safe[e.Name](values));
+                if (safeShown != want) Fail(where, "Bcx gave \"" + safeShown + "\", expected \"" + want + "\"");
+                safe++;
+            }
+        }
+        Console.WriteLine($"{exports.Count} declarations checked; {native} case rows through BcxNative, {safe} through Bcx; {failures} failures");
+        return failures == 0 ? 0 : 1;
+    }
+}

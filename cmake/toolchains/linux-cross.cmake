@@ -1,0 +1,26 @@
+# Shared part of the Linux cross toolchains: Debian's cross compiler for
+# BCX_CROSS_TRIPLE, the target's C and C++ runtime from its cross packages
+# (/usr/<triple>), and qemu-user as CTest's emulator. Included by the
+# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU and
+# BCX_MULTIARCH (Debian's multiarch name, where libgmp-dev:<arch> installs).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${BCX_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${BCX_CROSS_TRIPLE}-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE ${BCX_MULTIARCH})
+
+# Headers and libraries of the target only: its cross tree, and the
+# multiarch directories of / (where libgmp-dev:<arch> puts GMP); programs
+# from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${BCX_CROSS_TRIPLE} /)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Target programs run under qemu-user, their loader and libraries taken from
+# the cross tree.
+find_program(BCX_QEMU_PROGRAM ${BCX_QEMU} REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} -L /usr/${BCX_CROSS_TRIPLE})
+
+# GoogleTest is built for the target from the sources libgtest-dev installs.
+set(BCX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for a target without its packages")
