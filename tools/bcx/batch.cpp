@@ -5,6 +5,9 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +17,8 @@
 #include <mutex>
 #include <new>
 #include <thread>
+
+#include "frame/text.h"
 
 namespace bcx::tool {
 namespace {
@@ -118,6 +123,11 @@ class LineProcessor {
     for (;;) {
       char* at[kGroup];
       std::size_t k = 0;
+      const std::size_t span = kGroup * (n + 1);
+      if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p, span, n)) {
+        for (; k < kGroup; ++k) at[k] = p + k * (n + 1);
+        p += span;
+      }
       while (k < kGroup && p < stop && end - p > static_cast<std::ptrdiff_t>(n)) {
         std::size_t next;
         if (p[n] == '\n') next = n + 1;
@@ -144,7 +154,7 @@ class LineProcessor {
           int32_t check[kGroup];
           for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
-            std::memcpy(o, at[i], n);
+            copyItem(o, at[i], n);
             o = putAnswer(o + n, check[i]);
             *o++ = '\n';
           }
@@ -159,7 +169,7 @@ class LineProcessor {
           int32_t check[kGroup];
           for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
-            std::memcpy(o, at[i], n - 1);
+            copyItem(o, at[i], n - 1);
             o += n - 1;
             *o++ = given[i];
             if (check[i] == given[i] - '0') {
@@ -179,6 +189,46 @@ class LineProcessor {
       b.out.commit(o);
       if (k < kGroup) return p;
     }
+  }
+
+  // True if text[0, len) is lines of n digits each ended by LF: every
+  // byte is a digit or LF, there are as many LFs as lines, and each line's
+  // end is one. Sixteen bytes at a time where the processor has the
+  // vector unit for it.
+  static bool fixedLines(const char* text, std::size_t len, std::size_t n) {
+    std::size_t lfs = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
+    // LFs counted per byte lane (an LF's mask byte is -1): fewer than 255
+    // chunks fit a group, so no lane overflows.
+    __m128i counts = _mm_setzero_si128();
+    for (; i + 16 <= len; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i d = _mm_sub_epi8(v, zero);
+      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+      const __m128i end = _mm_cmpeq_epi8(v, lf);
+      if (_mm_movemask_epi8(_mm_or_si128(digit, end)) != 0xffff) return false;
+      counts = _mm_sub_epi8(counts, end);
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    lfs = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+#endif
+    for (; i < len; ++i) {
+      if (text[i] == '\n') ++lfs;
+      else if (!isDigit(text[i])) return false;
+    }
+    if (lfs != len / (n + 1)) return false;
+    for (std::size_t at = n; at < len; at += n + 1)
+      if (text[at] != '\n') return false;
+    return true;
+  }
+
+  // n bytes from s to o by whole 16-byte pieces, which compile to plain
+  // vector moves: o has room and s readable bytes past them (the slack),
+  // and the bytes past n are overwritten next.
+  static void copyItem(char* o, const char* s, std::size_t n) {
+    std::memcpy(o, s, 16);
+    if (n > 16) std::memcpy(o + 16, s + 16, 16);
   }
 
   static char* putAnswer(char* o, int32_t v) {
