@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
@@ -173,7 +174,7 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
       const std::string clean = mixedInput(rng, 4000, typical, 300, finalNewline, 1000);
       const Printed wantSmall = reference(job, small), wantLarge = reference(job, large), wantClean = reference(job, clean);
       ASSERT_FALSE(wantLarge.err.empty());
-      for (std::size_t block : {5, 4096, 1 << 16, 0}) {
+      for (std::size_t block : std::initializer_list<std::size_t>{5, 4096, 1 << 16, 0}) {
         const bool tiny = block < 4096 && block != 0;
         // Block 0 stands for the clean input in blocks of 4096.
         const std::string& input = tiny ? small : block == 0 ? clean : large;
@@ -214,7 +215,7 @@ TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
 // The eight-byte digit test agrees with the library's isDigit for every byte
 // value in every position of a word and in the tail.
 TEST(BcxItems, AllDigitsMatchesIsDigitOnEveryByte) {
-  for (std::size_t len : {1, 7, 8, 9, 13, 16, 17}) {
+  for (std::size_t len : std::initializer_list<std::size_t>{1, 7, 8, 9, 13, 16, 17}) {
     for (std::size_t at = 0; at < len; ++at) {
       for (int c = 0; c < 256; ++c) {
         std::string s(len, '5');
