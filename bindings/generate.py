@@ -107,7 +107,7 @@ def docstring(comment):
 
 def python_functions(exports):
     lines = [f'"""bcxlib.raw\'s functions. {GENERATED}"""',
-             "from typing import Optional, Tuple, cast", "",
+             "from __future__ import annotations", "", "from typing import Optional, Tuple, cast", "",
              "from bcxlib._calls import ROOM, Buffer, Text, call_double, call_int, call_text, call_texts", ""]
     for name, _, result, params, comment in exports:
         args = []
