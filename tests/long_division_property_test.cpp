@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -159,7 +160,7 @@ TEST(LongDivision, FastPathEqualsPlainPathAtTheLargestRemainders) {
     const uint64_t first = top - (top % d + 1) % d;
     const std::string head = std::to_string(first);
     for (std::size_t tail : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}})
-      for (std::size_t blocks : {1, 2, 3, 8, 9})
+      for (std::size_t blocks : std::initializer_list<std::size_t>{1, 2, 3, 8, 9})
         expectSameAsPlain(head + std::string(16 * blocks + tail, '9'), d);
   }
 }
