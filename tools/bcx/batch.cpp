@@ -579,7 +579,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
 
   // With m held by lock: writes the blocks that are next and done.
   auto writeReady = [&](std::unique_lock<std::mutex>& lock) {
-    while (!writing && !stop && writeAt < total && ready[writeAt % ringSize] == writeAt) {
+    while (!writing && !stop && writeAt < total && ready[static_cast<std::size_t>(writeAt % ringSize)] == writeAt) {
       const uint64_t k = writeAt;
       const auto i = static_cast<std::size_t>(k % ringSize);
       writing = true;
