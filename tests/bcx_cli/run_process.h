@@ -64,13 +64,20 @@ inline Result runBcx(const std::vector<std::string>& args, Input how = Input::kN
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
 
+  // A cross build starts the target's bcx through the emulator the tests
+  // run under (CMAKE_CROSSCOMPILING_EMULATOR, given by the build as
+  // BCX_TOOL_EMULATOR); the host cannot run it directly.
+#if defined(BCX_TOOL_EMULATOR)
+  std::vector<std::string> words{BCX_TOOL_EMULATOR, BCX_TOOL_PATH};
+#else
   std::vector<std::string> words{BCX_TOOL_PATH};
+#endif
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, BCX_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
 
   if (how == Input::kPipe) {
