@@ -100,6 +100,10 @@ TEST(Extremes, HostDenormalModesChangeNoPick) {
   api.bcxMAX3 = &max3Daz;
   expectEveryExtremesRow(api);
 }
+#else
+TEST(Extremes, HostDenormalModesChangeNoPick) {
+  GTEST_SKIP() << "the denormal modes set here are SSE2's (MXCSR), which this target lacks";
+}
 #endif
 
 const double kPos0 = 0.0;
