@@ -1,12 +1,14 @@
 # Installation and release packages:
 #   - cmake --install: the header, the shared and the static library under
-#     GNUInstallDirs, the CMake package (find_package(bcxlib CONFIG) gives
-#     bcxlib::bcxlib and bcxlib::bcxlib-static) and bcxlib.pc for pkg-config;
-#     the bcx command where it is built;
+#     GNUInstallDirs (or the one BUILD_SHARED_LIBS asks for), the CMake
+#     package (cmake/bcxlibConfig.cmake.in), bcxlib.pc and bcxlib-static.pc
+#     for pkg-config, the bcx command and its man page where they are built;
+#     the licence in the documentation directory;
 #   - on Windows: bcxlib.dll, its import libraries (libbcxlib.dll.a for GNU
 #     linkers, bcxlib.lib for Microsoft's), the module-definition files and
 #     the header;
-#   - CPack: a .deb on Linux, a .zip of the Windows build.
+#   - CPack (top-level builds only): a .zip of the Windows build, a .tar.gz
+#     of the Linux one. The Debian packages are built from debian/.
 # Components: Runtime (what a host loads), Development (what a build links
 # and includes), Tools (the bcx command).
 include(CMakePackageConfigHelpers)
@@ -25,6 +27,11 @@ if(WIN32)
   if(_sources)
     install(FILES ${_sources} DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
   endif()
+  # For Windows developers: the licence, a short read-me and the API
+  # reference.
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . COMPONENT Development)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/README-Windows.txt" DESTINATION . COMPONENT Development)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/api.md" DESTINATION docs COMPONENT Development)
   # bcxlib.lib for Microsoft's linker, and on x86 the definition it is made
   # from (cmake/BcxWin32.cmake).
   get_target_property(_msvc_lib bcxlib BCX_MSVC_IMPORT_LIBRARY)
@@ -37,13 +44,20 @@ if(WIN32)
   endif()
 else()
   set(BCX_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/bcxlib")
-  install(TARGETS bcxlib bcxlib_static EXPORT bcxlibTargets
+  set(_targets "")
+  if(BCX_SHARED)
+    list(APPEND _targets bcxlib)
+  endif()
+  if(BCX_STATIC)
+    list(APPEND _targets bcxlib_static)
+  endif()
+  install(TARGETS ${_targets} EXPORT bcxlibTargets
           LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime NAMELINK_COMPONENT Development
           ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
           RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
   # A stripped install (cmake --install --strip, and CPack) drops the static
   # library's debug information too, as it does the shared library's.
-  if(CMAKE_STRIP)
+  if(CMAKE_STRIP AND BCX_STATIC)
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:bcxlib_static>\"
@@ -60,8 +74,16 @@ endif()" COMPONENT Development)
   install(FILES "${PROJECT_BINARY_DIR}/bcxlibConfig.cmake" "${PROJECT_BINARY_DIR}/bcxlibConfigVersion.cmake"
           DESTINATION "${BCX_CMAKE_DIR}" COMPONENT Development)
 
-  # bcxlib.pc. Its prefix is the one given at install time (cmake --install
-  # --prefix, or CPack's /usr), so the file is written while installing.
+  # pkg-config: bcxlib.pc links the shared library where there is one;
+  # bcxlib-static.pc names the static library by its file, so that a link
+  # through it is static whatever lies beside it. Their prefix is found from
+  # where they lie (${pcfiledir}), so an installed tree may be moved.
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(BCX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  else()
+    file(RELATIVE_PATH _up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+    string(REGEX REPLACE "/$" "" BCX_PC_PREFIX "\${pcfiledir}/${_up}")
+  endif()
   foreach(_dir LIBDIR INCLUDEDIR)
     if(IS_ABSOLUTE "${CMAKE_INSTALL_${_dir}}")
       set(BCX_PC_${_dir} "${CMAKE_INSTALL_${_dir}}")
@@ -69,27 +91,40 @@ endif()" COMPONENT Development)
       set(BCX_PC_${_dir} "\${prefix}/${CMAKE_INSTALL_${_dir}}")
     endif()
   endforeach()
-  set(BCX_PC_PREFIX "@BCX_PC_PREFIX@")  # left for install time
-  configure_file("${CMAKE_CURRENT_LIST_DIR}/bcxlib.pc.in" "${PROJECT_BINARY_DIR}/bcxlib.pc.in" @ONLY)
-  install(CODE "set(BCX_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-configure_file(\"${PROJECT_BINARY_DIR}/bcxlib.pc.in\" \"${PROJECT_BINARY_DIR}/bcxlib.pc\" @ONLY)"
-          COMPONENT Development)
-  install(FILES "${PROJECT_BINARY_DIR}/bcxlib.pc"
-          DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT Development)
+  set(_pc_files bcxlib)
+  if(BCX_STATIC)
+    list(APPEND _pc_files bcxlib-static)
+  endif()
+  foreach(_pc IN LISTS _pc_files)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/${_pc}.pc.in" "${PROJECT_BINARY_DIR}/${_pc}.pc" @ONLY)
+    install(FILES "${PROJECT_BINARY_DIR}/${_pc}.pc"
+            DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT Development)
+  endforeach()
 
   if(TARGET bcx)
     install(TARGETS bcx RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Tools)
+    get_target_property(_man bcx BCX_MAN_PAGE)
+    if(_man)
+      install(FILES "${_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT Tools)
+    endif()
   endif()
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Development)
+endif()
+
+# A project that adds this tree (add_subdirectory, FetchContent) with
+# BCX_INSTALL=ON gets the install rules above and keeps its own CPack
+# settings: CPack writes its configuration for the top-level build.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
 endif()
 
 # ---- CPack -------------------------------------------------------------------
 set(CPACK_PACKAGE_NAME bcxlib)
-set(CPACK_PACKAGE_VENDOR "bcxlib")
+set(CPACK_PACKAGE_VENDOR "The bcxlib developers")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-if(NOT CPACK_PACKAGE_CONTACT)
-  set(CPACK_PACKAGE_CONTACT "bcxlib maintainers")
-endif()
+set(CPACK_PACKAGE_CONTACT "${BCX_CONTACT}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
@@ -101,19 +136,8 @@ if(WIN32)
     set(CPACK_PACKAGE_FILE_NAME "bcxlib-${PROJECT_VERSION}-win32")
   endif()
 else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-  set(_contents "the shared and the static library, the header, and the CMake\nand pkg-config files")
-  if(TARGET bcx)
-    set(_contents "the shared and the static library, the header, the CMake and\npkg-config files, and the bcx command")
-  endif()
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "A stateless C-ABI library for barcode-printing software: check\ncharacters of EAN-8, EAN-13, UPC-A, SSCC, Standard 2 of 5, Postnet and the\nadd-ons, data screening, and decimal-text arithmetic. Holds\n${_contents}.")
-  # Dependencies from the binaries themselves (dpkg-shlibdeps), and a shlibs
-  # file so that packages built against this one depend on it correctly.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # The Debian packages come from debian/ (dpkg-buildpackage); CPack makes
+  # a plain archive of the installed tree.
+  set(CPACK_GENERATOR TGZ)
 endif()
 include(CPack)

@@ -41,7 +41,9 @@
 #
 # Hardening: the image may be loaded at any address (DYNAMICBASE, and on x64
 # HIGH_ENTROPY_VA for a 64-bit address space) and its data is not
-# executable (NX_COMPAT).
+# executable (NX_COMPAT). On x86 the image has a SafeSEH table that lists the
+# fault guard's handler alone (src/frame/load_config_win32.S); GNU ld links
+# the structure, and pe_load_config.py points the image's directory at it.
 
 function(bcx_win32_library objects dll)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -56,6 +58,17 @@ function(bcx_win32_library objects dll)
   # The entry point belongs to the DLL alone, not to the static library that
   # hosts link into modules of their own.
   target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/dll_entry_win32.cpp")
+  if(bits EQUAL 32)
+    set(BCX_ARCH x86)
+  else()
+    set(BCX_ARCH x64)
+  endif()
+  configure_file("${PROJECT_SOURCE_DIR}/src/frame/version_win32.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/version.rc" @ONLY)
+  target_sources(${dll} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/version.rc")
+  if(bits EQUAL 32)
+    # The load configuration with the SafeSEH table: the DLL's alone too.
+    target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/load_config_win32.S")
+  endif()
   bcx_warnings(${dll})
 
   set(def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.def")
@@ -71,12 +84,31 @@ function(bcx_win32_library objects dll)
     "LINKER:--disable-auto-import"
     "LINKER:--disable-runtime-pseudo-reloc"
     "LINKER:--dynamicbase"
-    "LINKER:--nxcompat")
+    "LINKER:--nxcompat"
+    "LINKER:--pdb=$<TARGET_FILE_DIR:${dll}>/bcxlib.pdb")
   if(bits EQUAL 32)
     target_link_options(${dll} PRIVATE "LINKER:--disable-stdcall-fixup")
   else()
     target_link_options(${dll} PRIVATE "LINKER:--high-entropy-va")
   endif()
+  if(bits EQUAL 32)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_custom_command(TARGET ${dll} POST_BUILD
+      COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/cmake/pe_load_config.py" $<TARGET_FILE:${dll}> ${CMAKE_NM}
+      COMMENT "Pointing the load-configuration directory at the SafeSEH table's structure"
+      VERBATIM)
+  endif()
+  # Debug information in files of its own: bcxlib.pdb from the linker, for
+  # Windows debuggers (the image's debug directory names it), and the DWARF
+  # data in bcxlib.dll.debug for gdb (a debug link names it); the DLL keeps
+  # its symbol table alone.
+  add_custom_command(TARGET ${dll} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${dll}> $<TARGET_FILE:${dll}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE_NAME:${dll}>.debug
+            $<TARGET_FILE:${dll}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${dll}>
+    COMMENT "Moving the DLL's debug information to bcxlib.dll.debug"
+    VERBATIM)
   add_custom_command(TARGET ${dll} POST_BUILD
     COMMAND ${CMAKE_DLLTOOL} --no-leading-underscore -d "${def}" -D $<TARGET_FILE_NAME:${dll}>
             -l $<TARGET_LINKER_FILE:${dll}>

@@ -1,6 +1,7 @@
 // Codeword bits: eight '0'/'1' characters, bit 7 first, of the exact
 // reader's value, written into a buffer of exactly the documented 9 bytes.
 #include "bcxlib.h"
+#include "frame/rooms.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 
@@ -9,7 +10,7 @@ using namespace bcx::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text = beforeNul(asText(data, size));
   const HeapBytes t = HeapBytes::text(text);
-  HeapBytes out(9);
+  HeapBytes out(bcx::kCodewordRoom);
   char* r = bcxCodewordToBinary(t.data(), out.data());
   if (text.empty()) {
     FUZZ_CHECK(r == nullptr && out.untouched(), "the empty text");

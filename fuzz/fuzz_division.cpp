@@ -19,6 +19,7 @@
 
 #include "bcxlib.h"
 #include "digits/long_division.h"
+#include "frame/rooms.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 
@@ -82,7 +83,7 @@ Division expected(std::string_view dividend, uint32_t d) {
 std::string about(std::string_view dividend, uint32_t d) { return shown(dividend) + " / " + std::to_string(d); }
 
 // The quotient room: the dividend's length plus one, at least 2.
-std::size_t quotientRoom(std::string_view dividend) { return dividend.size() + 1 < 2 ? 2 : dividend.size() + 1; }
+std::size_t quotientRoom(std::string_view dividend) { return bcx::bufferRoom("bcxDivStr", 2, dividend.size()); }
 
 // The core on one divisor: divideDecimal and divideDecimalPlain into buffers
 // of exactly the room, and divideDecimal in the dividend's own storage.
@@ -135,7 +136,7 @@ void checkExported(std::string_view dividend, std::string_view divisorText) {
   const HeapBytes ds = HeapBytes::text(divisorText);
   HeapBytes q(quotientRoom(dividend));
   // The remainder's room: 10 within the exact range, 11 beyond.
-  HeapBytes r(d >= 1 && d <= kExactDivisorMax ? 10 : 11);
+  HeapBytes r(d >= 1 && d <= kExactDivisorMax ? bcx::kUnsignedTextRoom - 1 : bcx::kUnsignedTextRoom);
   char* got = bcxDivStr(dv.data(), ds.data(), q.data(), r.data());
   const std::string what = "bcxDivStr " + shown(dividend) + " by " + shown(divisorText);
   if (d == 0 && !dividend.empty()) {
@@ -164,7 +165,7 @@ void checkExported(std::string_view dividend, std::string_view divisorText) {
   FUZZ_CHECK(bcxDivStr(same.data(), ds.data(), same.data(), nullptr) == same.data() && same.holds(expect.quotient),
              what + " in place gave " + shown(same.view().substr(0, expect.quotient.size() + 1)));
   // Without a quotient buffer: refused, the remainder buffer untouched.
-  HeapBytes r2(11);
+  HeapBytes r2(bcx::kUnsignedTextRoom);
   FUZZ_CHECK(bcxDivStr(dv.data(), ds.data(), nullptr, r2.data()) == nullptr && r2.untouched(),
              what + " without a quotient buffer");
 }
@@ -194,9 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkCore(dividend, 1 + raw % 4096);
   checkCore(dividend, kExactDivisorMax - raw % 4);
 
-  // Decimal output of the input's first four bytes, into exactly 11 bytes.
+  // Decimal output of the input's first four bytes, into exactly its room.
   const uint32_t n = littleEndian(all);
-  HeapBytes out(11);
+  HeapBytes out(bcx::kUnsignedTextRoom);
   FUZZ_CHECK(bcxConvertNumberToString(n, out.data()) == out.data(), std::to_string(n));
   FUZZ_CHECK(out.result() == std::to_string(n) && out.untouchedAfterResult(), std::to_string(n) + " wrote " + shown(out.result()));
   return 0;

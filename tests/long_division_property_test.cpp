@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/long_division.h"
+#include "frame/rooms.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
     const std::string divisorText = std::to_string(d);
 
     std::string quotient(dividend.size() + 2, 'Z');
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
 
 #if defined(BCX_NO_GMP)
@@ -178,7 +180,7 @@ TEST(LongDivision, FastPathEqualsPlainPathAtTheLargestRemainders) {
     const uint64_t first = top - (top % d + 1) % d;
     const std::string head = std::to_string(first);
     for (std::size_t tail : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}})
-      for (std::size_t blocks : {1, 2, 3, 8, 9})
+      for (std::size_t blocks : std::initializer_list<std::size_t>{1, 2, 3, 8, 9})
         expectSameAsPlain(head + std::string(16 * blocks + tail, '9'), d);
   }
 }
@@ -237,7 +239,7 @@ TEST(LongDivision, ReadsNothingPastTheDividend) {
     const std::string digits = randomDigits(rng, len);
     char* const dividend = base + page - len - 1;
     std::memcpy(dividend, digits.c_str(), len + 1);
-    char remainder[11];
+    char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend, "900", quotient.data(), remainder), quotient.data());
     std::string plain(len + 2, '\0');
     bcx::digits::divideDecimalPlain(digits, 900, plain.data());

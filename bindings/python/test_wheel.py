@@ -43,6 +43,7 @@ def main():
         env["BCXLIB_TEST_FOUND"] = "bundled"
     env["BCXLIB_CASES"] = os.path.abspath(args.cases)
     env["BCXLIB_TEST_LIBRARY"] = os.path.realpath(args.built_library)
+    env["BCXLIB_TEST_WHEEL"] = os.path.abspath(args.wheel)
     r = subprocess.run([python, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-rs", os.path.join(HERE, "tests")],
                        env=env, cwd=args.venv)
     return r.returncode

@@ -39,9 +39,10 @@
 #define CTX_ESP 0xC4      /* CONTEXT.Esp */
 #define EFLAGS_DF 0x400   /* direction flag: clear on entry to any function */
 
-    .def bcxFaultGuardHandler; .scl 3; .type 32; .endef
+    .globl _bcxFaultGuardHandler  /* listed in the DLL's SafeSEH table (src/frame/load_config_win32.S) */
+    .def _bcxFaultGuardHandler; .scl 2; .type 32; .endef
     .p2align 4
-bcxFaultGuardHandler:
+_bcxFaultGuardHandler:
     mov ecx, [esp + 4]
     test dword ptr [ecx + ER_FLAGS], EXCEPTION_NONCONTINUABLE_OR_UNWIND
     jnz 1f
@@ -70,7 +71,7 @@ _\name\()@4:
     push esi
     push edi
     push offset .Lresume_\name
-    push offset bcxFaultGuardHandler
+    push offset _bcxFaultGuardHandler
     push dword ptr fs:[0]
     mov dword ptr fs:[0], esp
     push dword ptr [ebp + 8]

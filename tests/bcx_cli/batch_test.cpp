@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
@@ -112,11 +113,13 @@ Printed viaStream(const Job& job, const std::string& input, bool pipeInput, Stre
 
 // Lines of every kind: good data and codes, wrong lengths, non-digits, a
 // NUL, empty lines, trailing blanks, LF, CRLF and CR ends, some lines far
-// longer than a block and some too long to hold.
+// longer than a block and some too long to hold. With a larger spread
+// most lines are good ones ended by LF, in runs long enough for the fast
+// path's groups, with a fault now and then among them.
 std::string mixedInput(std::mt19937& rng, std::size_t lines, std::size_t typical, std::size_t longFactor,
-                       bool finalNewline) {
+                       bool finalNewline, int spread = 19) {
   std::string s;
-  std::uniform_int_distribution<int> kind(0, 19), digit('0', '9');
+  std::uniform_int_distribution<int> kind(0, spread), digit('0', '9');
   for (std::size_t i = 0; i < lines; ++i) {
     std::size_t len = typical;
     const int k = kind(rng);
@@ -129,7 +132,7 @@ std::string mixedInput(std::mt19937& rng, std::size_t lines, std::size_t typical
     if (k == 3 && len > 0) s[s.size() - 1 - len / 2] = 'x';
     if (k == 4 && len > 0) s[s.size() - 1] = '\0';
     if (k == 7) s += " \t";
-    s += k % 3 == 0 ? "\r\n" : k % 5 == 1 ? "\r" : "\n";
+    s += k >= 20 ? "\n" : k % 3 == 0 ? "\r\n" : k % 5 == 1 ? "\r" : "\n";
   }
   if (!finalNewline && !s.empty()) {
     s.pop_back();
@@ -168,12 +171,15 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
       // Tiny blocks make a block per byte or two: a shorter input there.
       const std::string small = mixedInput(rng, 150, typical, 4, finalNewline);
       const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
-      const Printed wantSmall = reference(job, small), wantLarge = reference(job, large);
+      const std::string clean = mixedInput(rng, 4000, typical, 300, finalNewline, 1000);
+      const Printed wantSmall = reference(job, small), wantLarge = reference(job, large), wantClean = reference(job, clean);
       ASSERT_FALSE(wantLarge.err.empty());
-      for (std::size_t block : {3, 13, 4096, 1 << 16}) {
-        const bool tiny = block < 4096;
-        const std::string& input = tiny ? small : large;
-        const Printed& want = tiny ? wantSmall : wantLarge;
+      for (std::size_t block : std::initializer_list<std::size_t>{5, 4096, 1 << 16, 0}) {
+        const bool tiny = block < 4096 && block != 0;
+        // Block 0 stands for the clean input in blocks of 4096.
+        const std::string& input = tiny ? small : block == 0 ? clean : large;
+        const Printed& want = tiny ? wantSmall : block == 0 ? wantClean : wantLarge;
+        if (block == 0) block = 4096;
         for (unsigned jobs : {1u, 3u, 8u}) {
           for (bool pipeInput : {false, true}) {
             SCOPED_TRACE(std::string(commandName(setting.command)) + " " + setting.symbology + " block " +
@@ -209,7 +215,7 @@ TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
 // The eight-byte digit test agrees with the library's isDigit for every byte
 // value in every position of a word and in the tail.
 TEST(BcxItems, AllDigitsMatchesIsDigitOnEveryByte) {
-  for (std::size_t len : {1, 7, 8, 9, 13, 16, 17}) {
+  for (std::size_t len : std::initializer_list<std::size_t>{1, 7, 8, 9, 13, 16, 17}) {
     for (std::size_t at = 0; at < len; ++at) {
       for (int c = 0; c < 256; ++c) {
         std::string s(len, '5');

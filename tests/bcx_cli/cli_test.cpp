@@ -23,7 +23,19 @@ struct Row {
   int errLines = 0;                      // lines on standard error; -1 = any
   Input input = Input::kNone;
   std::string stdinText = "";
+  std::string shell = "";  // if set, this /bin/sh script runs instead, bcx as $BCX
+  long maxRssKb = 0;       // if set, bcx's peak memory must stay below it
 };
+
+// A row that runs a script (args unused): for files, devices and limits.
+Row script(const char* name, std::string shell, std::string out, int status, std::vector<std::string> errHas,
+           int errLines, std::string stdinText = "", long maxRssKb = 0) {
+  return Row{name, {}, std::move(out), status, std::move(errHas), errLines,
+             stdinText.empty() ? Input::kNone : Input::kPipe, std::move(stdinText), std::move(shell), maxRssKb};
+}
+
+const std::string kTooLong = "\terror: too long (more than 4096 bytes)\n";
+const std::string kSevens = std::string(64, '7') + "...";
 
 std::string countLinesOf(const std::string& s, int& n) {
   n = 0;
@@ -144,9 +156,167 @@ const Row kRows[] = {
     {"CallTextForBuffer", {"call", "bcxFilterNumbers", "a1", "x"}, "", 2, {"not @out, @same or @null"}, 1},
     {"CallUnknownMarker", {"call", "bcxGetEvenSum", "@nul"}, "", 2, {"unknown marker '@nul'"}, 1},
     {"CallOutOfRange", {"call", "bcxConvertNumberToString", "4294967296"}, "", 2, {"out of range"}, 1},
+    {"CallDoubleOutOfRange", {"call", "bcxMIN3", "1e400", "1", "2"}, "", 2, {"argument 1 (DOUBLE): '1e400' is out of range"}, 1},
+    {"CallDoubleUnderflowOutOfRange", {"call", "bcxMIN3", "1", "-1e-400", "2"}, "", 2, {"'-1e-400' is out of range"}, 1},
+    {"CallIntegerOutOfRange", {"call", "bcxConvertNumberToString", "99999999999999999999"}, "", 2, {"is out of range"}, 1},
+    // @same works in the first TEXT's storage; with no TEXT it would be a
+    // null pointer passed without a word, so it is refused. Of a @null text
+    // it is null, as asked for.
+    {"CallSameWithoutText", {"call", "bcxConvertNumberToString", "12", "@same"}, "", 2,
+     {"@same needs a TEXT argument"}, 1},
+    {"CallSameOfNullText", {"call", "bcxFilterNumbers", "@null", "@same"}, "(null)\n", 0},
+
+    // Every line gets one output line, whatever its line end; blanks that
+    // end an item and a byte-order mark that starts a file are dropped.
+    {"CrOnlyFile", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kFile, "400638133393\r590123412345\r"},
+    {"CrOnlyPipe", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kPipe, "400638133393\r590123412345"},
+    {"MixedLineEnds", {"check", "ean8"}, "4\n7\n\terror: empty item, expected digits\n4\n", 2, {":3: empty item"}, 1,
+     Input::kFile, "9638507\r5512345\r\n\n9638507\n"},
+    {"ByteOrderMarkAtStart", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kFile, "\xef\xbb\xbf" "9638507\n"},
+    {"ByteOrderMarkAtStartPipe", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kPipe, "\xef\xbb\xbf" "9638507\n"},
+    {"ByteOrderMarkLaterIsData", {"check", "ean8"}, "4\n\xef\xbb\xbf" "9638507\terror: character 1 is not a digit\n", 2,
+     {":2: '\\xef\\xbb\\xbf9638507'"}, 1, Input::kFile, "9638507\n\xef\xbb\xbf" "9638507\n"},
+    {"TrailingBlanksIgnored", {"verify", "ean8"}, "96385074 ok\n", 0, {}, 0, Input::kFile, "96385074 \t \r\n"},
+    {"LeadingBlankIsData", {"check", "ean8", " 9638507"}, " 9638507\terror: character 1 is not a digit\n", 2,
+     {"' 9638507'"}, 1},
+
+    // --compact drops spaces, hyphens and dots (and a byte-order mark) first.
+    {"CompactIsbn", {"complete", "--compact", "isbn13", "978-3-16-148410", "978 3 16.148410"},
+     "9783161484100\n9783161484100\n", 0},
+    {"CompactVerify", {"verify", "--compact", "ean13", "400-638-133-393-1"}, "4006381333931 ok\n", 0},
+    {"CompactOffHyphenIsRejected", {"complete", "isbn13", "978-3-16-148410"},
+     "978-3-16-148410\terror: character 4 is not a digit\n", 2, {"character 4"}, 1},
+    {"CompactNotForGs1", {"verify", "--compact", "gs1", "(01)09501101530003"}, "", 2, {"--compact does not apply"}, 1},
+
+    // The names operators use, answered by the calculators they name.
+    {"Gtin8", {"complete", "gtin8", "9638507"}, "96385074\n", 0},
+    {"Gtin12", {"complete", "gtin12", "03600029145"}, "036000291452\n", 0},
+    {"Gtin13", {"complete", "GTIN13", "590123412345"}, "5901234123457\n", 0},
+    {"Gtin14", {"verify", "gtin14", "09501101530003", "09501101530004"},
+     "09501101530003 ok\n09501101530004 bad (expected 3)\n", 1},
+    {"Itf14", {"complete", "itf14", "1540014128876"}, "15400141288763\n", 0},
+    {"Isbn13", {"complete", "isbn13", "978316148410", "979100000000"}, "9783161484100\n9791000000008\n", 0},
+    {"Isbn13Prefix", {"check", "isbn13", "977031784700"},
+     "977031784700\terror: isbn13 data begin with 978/979\n", 2, {"begin with 978/979"}, 1},
+    {"Issn13", {"verify", "issn13", "9770317847001"}, "9770317847001 ok\n", 0},
+    {"Issn13Prefix", {"verify", "issn13", "9783161484100"},
+     "9783161484100\terror: issn13 codes begin with 977\n", 2, {"begin with 977"}, 1},
+    {"Ismn", {"complete", "ismn", "979006011561"}, "9790060115615\n", 0},
+    {"IsmnPrefix", {"complete", "ismn", "979106011561"}, "979106011561\terror: ismn data begin with 9790\n", 2,
+     {"begin with 9790"}, 1},
+    {"AliasLength", {"check", "gtin14", "0950110153000", "095011015300"},
+     "3\n095011015300\terror: 12 digits; gtin14 data has 13\n", 2, {"gtin14 data has 13"}, 1},
+
+    // GS1 element strings: published examples, and their faults.
+    {"Gs1Examples",
+     {"verify", "gs1", "(01)09501101530003(17)261231(10)AB12", "(00)106141411234567897", "(414)5412345000013",
+      "(01)09501101530003(3103)000189(17)141120(10)AB-123", "(253)9501101530003ABC", "(8018)950110153000000014"},
+     "(01)09501101530003(17)261231(10)AB12 ok\n(00)106141411234567897 ok\n(414)5412345000013 ok\n"
+     "(01)09501101530003(3103)000189(17)141120(10)AB-123 ok\n(253)9501101530003ABC ok\n"
+     "(8018)950110153000000014 ok\n", 0},
+    {"Gs1BadCheckDigit", {"verify", "gs1", "(10)AB(00)106141411234567898"},
+     "(10)AB(00)106141411234567898 bad (AI (00) check digit 8, expected 7)\n", 1},
+    {"Gs1BadCheckDigitJsonl", {"verify", "gs1", "-f", "jsonl", "(01)09501101530004"},
+     "{\"item\":\"(01)09501101530004\",\"answer\":null,\"status\":\"bad\",\"reason\":\"AI (01) check digit 4, "
+     "expected 3\"}\n", 1},
+    {"Gs1Syntax", {"verify", "gs1", "01)x", "(01", "(1)x", "(01)(17)1", "(01)0950110153000", "(01)0950110153000x"},
+     "01)x\terror: character 1: expected '(' and an application identifier\n"
+     "(01\terror: character 4: expected ')' after the application identifier\n"
+     "(1)x\terror: character 2: an application identifier has 2 to 4 digits\n"
+     "(01)(17)1\terror: character 5: AI (01) has no data\n"
+     "(01)0950110153000\terror: character 5: AI (01) has 13 characters of data, not 14\n"
+     "(01)0950110153000x\terror: character 18: AI (01): character is not a digit\n", 2, {}, 6},
+    {"Gs1VerifyOnly", {"check", "gs1", "(01)0950110153000"}, "", 2, {"use bcx verify gs1"}, 1},
+
+    // Output formats: the same fields (item, answer, status, reason) in each.
+    {"FormatTsv", {"verify", "--format", "tsv", "ean8", "96385074", "96385070", "9a\t"},
+     "96385074\t4\tok\t\n96385070\t4\tbad\t\n9a\t\terror\tcharacter 2 is not a digit\n", 2, {}, 1},
+    {"FormatTsvEscapes", {"check", "-f", "tsv", "ean8", "a\tb\\"}, "a\\tb\\\\\t\terror\tcharacter 1 is not a digit\n", 2, {}, 1},
+    {"FormatCsv", {"complete", "-f", "csv", "ean8", "9638507", "1,\"2"},
+     "9638507,96385074,ok,\r\n\"1,\"\"2\",,error,character 2 is not a digit\r\n", 2, {}, 1},
+    {"FormatJsonl", {"check", "-f", "jsonl", "ean8", "9638507", "\"\xff"},
+     "{\"item\":\"9638507\",\"answer\":\"4\",\"status\":\"ok\"}\n"
+     "{\"item\":\"\\\"\\u00ff\",\"answer\":null,\"status\":\"error\",\"reason\":\"character 1 is not a digit\"}\n",
+     2, {}, 1},
+    {"FormatUnknown", {"check", "-f", "xml", "ean8", "9638507"}, "", 2, {"bcx: "}, -1},
+
+    // --bad-only: the bad and rejected codes only, with file and line.
+    {"BadOnly", {"verify", "-q", "ean8"}, "(standard input):2: 96385070 bad (expected 4)\n(standard input):3: x\terror: "
+     "character 1 is not a digit\n", 2, {":3: 'x'"}, 1, Input::kFile, "96385074\n96385070\nx\n96385074\n"},
+    {"BadOnlyJsonl", {"verify", "--bad-only", "-f", "jsonl", "ean8"},
+     "{\"file\":\"(standard input)\",\"line\":2,\"item\":\"96385070\",\"answer\":\"4\",\"status\":\"bad\"}\n", 1, {}, 0,
+     Input::kPipe, "96385074\n96385070\n"},
+    {"BadOnlyArguments", {"verify", "-q", "-f", "csv", "ean8", "96385074", "96385070"}, ",2,96385070,4,bad,\r\n", 1},
+    {"BadOnlyIsForVerify", {"check", "-q", "ean8", "9638507"}, "", 2, {"bcx: "}, -1},
+
+    // Files: -i FILE (repeatable, - for standard input); words are items.
+    script("FilesNameTheirLines",
+           "printf '400638133393\\n12\\n' > a && printf 'x\\n' > b && exec $BCX check ean13 -i a -i - -i b",
+           "1\n12\terror: 2 digits; ean13 data has 12\n7\nx\terror: character 1 is not a digit\n", 2,
+           {"bcx: a:2: '12'", "bcx: b:1: 'x'"}, 2, "590123412345\n"),
+    script("FilesMissingOneGoesOn", "printf '9638507\\n' > a && exec $BCX check ean8 -i nope -i a", "4\n", 2,
+           {"bcx: nope: No such file or directory"}, 1),
+    script("FileNameTakenAsItem", "printf '9638507\\n' > in1.txt && exec $BCX check ean8 in1.txt",
+           "in1.txt\terror: character 1 is not a digit\n", 2, {"(to read the file, use -i in1.txt)"}, 1),
+    {"ItemsAndInputsBoth", {"check", "ean8", "-i", "-", "9638507"}, "", 2, {"give items or -i FILE, not both"}, 1},
+    script("InputIsOutput", "printf '12345\\n' > f && $BCX complete 2of5 -j 1 < f >> f; echo \"st=$?\"; cat f", "st=2\n12345\n", 0,
+           {"bcx: (standard input): input file is output file"}, 1),
+    script("InputIsOutputNamed", "printf '12345\\n' > f && $BCX complete 2of5 -i f >> f; echo \"st=$?\"; cat f", "st=2\n12345\n", 0,
+           {"bcx: f: input file is output file"}, 1),
+
+    // Every write is checked: one message and exit 2.
+    script("FullDiskArguments", "exec $BCX check ean13 400638133393 > /dev/full", "", 2,
+           {"bcx: cannot write standard output: No space left on device"}, 1),
+    script("FullDiskStream", "printf '400638133393\\n' > a && exec $BCX check ean13 -i a > /dev/full", "", 2,
+           {"cannot write standard output"}, 1),
+    script("FullDiskCall", "exec $BCX call bcxGetEvenSum 12 > /dev/full", "", 2, {"cannot write standard output"}, 1),
+    script("FullDiskHelp", "exec $BCX --help > /dev/full", "", 2, {"cannot write standard output"}, 1),
+    script("FullDiskCommandHelp", "exec $BCX verify --help > /dev/full", "", 2, {"cannot write standard output"}, 1),
+    script("FullDiskVersion", "exec $BCX --version > /dev/full", "", 2, {"cannot write standard output"}, 1),
+    // A closed pipe still ends bcx by SIGPIPE, as for any filter.
+    script("ClosedPipe", "yes 400638133393 | head -n 300000 > a && { $BCX check ean13 -i a; echo \"st=$?\" >&2; } | head -c 2",
+           "1\n", 0, {"st=141"}, 1),
+
+    // Bounded memory: a line too long to hold is rejected by its start.
+    script("HugeLinePipe", "head -c 300000000 /dev/zero | tr '\\0' 7 | exec $BCX check ean13", kSevens + kTooLong, 2,
+           {":1: '7777", "too long"}, 1, "", 64 * 1024),
+    script("HugeLineFile", "head -c 100000000 /dev/zero | tr '\\0' 7 > f && printf '\\n9638507' >> f && exec $BCX check ean8 -i f",
+           kSevens + kTooLong + "4\n", 2, {"f:1: '7777"}, 1, "", 64 * 1024),
+    script("LongLinesAllThreadsPipe",
+           "for i in 1 2 3 4 5 6 7 8; do head -c 20000000 /dev/zero | tr '\\0' 7; echo; done | exec $BCX check ean13",
+           kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong +
+               kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong,
+           2, {":8: '7777"}, 8, "", 64 * 1024),
+    script("LongLinesAllThreadsFile",
+           "for i in 1 2 3 4 5 6 7 8; do head -c 20000000 /dev/zero | tr '\\0' 7; printf '\\r\\n'; done > f && exec $BCX check ean13 -i f",
+           kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong +
+               kSevens + kTooLong + kSevens + kTooLong + kSevens + kTooLong,
+           2, {"f:8: '7777"}, 8, "", 64 * 1024),
+    script("ZeroDeviceUnderMemoryLimit", "head -c 500000000 /dev/zero | (ulimit -v 1000000 && exec $BCX check ean13)",
+           std::string(64, '\0') + "..." + kTooLong, 2, {":1: '\\x00\\x00", "too long"}, 1, "", 64 * 1024),
+    script("ThreadsBeyondMemoryLimit", "printf '9638507\\n' > a && ulimit -v 60000 && exec $BCX check ean8 -j 200 -i a", "", 2,
+           {"bcx: "}, 1),
+    // A file that shrinks under bcx: reported, at any thread count.
+    script("FileTruncatedWhileRead",
+           "yes 400638133393 | head -n 2000000 > f && { $BCX check ean13 -j 1 -i f; echo \"st=$?\" >&2; } | "
+           "{ sleep 0.3; : > f; cat > /dev/null; }",
+           "", 0, {"bcx: f: input changed while being read", "st=2"}, 2),
+    script("FileTruncatedWhileReadThreads",
+           "yes 400638133393 | head -n 2000000 > f && { $BCX check ean13 -j 4 -i f; echo \"st=$?\" >&2; } | "
+           "{ sleep 0.3; : > f; cat > /dev/null; }",
+           "", 0, {"bcx: f: input changed while being read", "st=2"}, 2),
+
+    // The front end's own errors carry the bcx: prefix; verify names CODE.
+    {"OptionErrorPrefixed", {"check", "ean13", "-j", "x"}, "", 2, {"bcx: "}, -1},
+    script("VerifyHelpSaysCode", "$BCX verify --help | grep -c DATA; $BCX verify --help | grep -q 'SYMBOLOGY \\[CODE...\\]' && echo ok",
+           "0\nok\n", 0, {}, 0),
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
+  if (!row.shell.empty()) {
+    *os << row.shell;
+    return;
+  }
   *os << "bcx";
   for (const auto& a : row.args) *os << " '" << a << "'";
 }
@@ -155,7 +325,8 @@ class Bcx : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Bcx, PrintsAndExits) {
   const Row& row = GetParam();
-  const auto r = runBcx(row.args, row.input, row.stdinText);
+  const auto r = row.shell.empty() ? runBcx(row.args, row.input, row.stdinText)
+                                   : bcx::cli_test::runShell(row.shell, row.input, row.stdinText);
   EXPECT_EQ(r.out, row.out);
   EXPECT_EQ(r.status, row.status) << "stderr: " << r.err;
   for (const auto& s : row.errHas) EXPECT_NE(r.err.find(s), std::string::npos) << "stderr lacks: " << s << "\n" << r.err;
@@ -163,6 +334,9 @@ TEST_P(Bcx, PrintsAndExits) {
   countLinesOf(r.err, lines);
   if (row.errLines >= 0) {
     EXPECT_EQ(lines, row.errLines) << r.err;
+  }
+  if (row.maxRssKb > 0) {
+    EXPECT_LT(r.maxRssKb, row.maxRssKb);
   }
 }
 

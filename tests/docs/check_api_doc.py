@@ -40,7 +40,7 @@ def read(path):
 
 
 def exports(path):
-    """[(name, bytes)] from the export table, in its order."""
+    """[(name, bytes)] from exports.inc, in its order."""
     return [(m[1], int(m[2])) for m in re.finditer(r"^BCX_EXPORT\((\w+), *(\d+)\)", read(path), re.M)]
 
 
@@ -226,10 +226,10 @@ def check_reference(args):
 
     stated = re.search(r"library of (\d+) stateless functions", doc)
     if not stated or int(stated[1]) != len(table):
-        fail(f"the introduction states {stated[1] if stated else 'no'} functions, the export table holds {len(table)}")
+        fail(f"the introduction states {stated[1] if stated else 'no'} functions, exports.inc holds {len(table)}")
     for key in rooms:
         if key[0] not in dict(table):
-            fail(f"rooms.h names {key[0]}, which the export table does not hold")
+            fail(f"rooms.h names {key[0]}, which exports.inc does not hold")
 
     names = [n for n, _ in table]
     if list(decls) != names:
@@ -254,7 +254,7 @@ def check_reference(args):
         check_rooms(name, params, rows.get("Buffer room", ""), comments.get(name, ""), rooms)
         arg_bytes = sum(ARG_BYTES[param_type(p)] for p in params)
         if arg_bytes != bytes_of.get(name):
-            fail(f"{name}: arguments take {arg_bytes} bytes, the export table says {bytes_of.get(name)}")
+            fail(f"{name}: arguments take {arg_bytes} bytes, exports.inc says {bytes_of.get(name)}")
         want_export = f"`_{name}@{bytes_of.get(name)}`"
         if rows.get("Windows export") != want_export:
             fail(f"{name}: Windows export is {rows.get('Windows export')}, should be {want_export}")

@@ -1,9 +1,9 @@
 # One step of the install and consumer tests (see CMakeLists.txt beside this
-# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory
+# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|kinds
 #   -DBUILD_DIR=<bcxlib build> -DPREFIX=<install prefix> -DSOURCE_DIR=<bcxlib source>
-#   -DWORK_DIR=<scratch> -DCONFIG=<build type> -DC_COMPILER=<cc> -DLIBDIR=<lib dir>
-#   -DWITH_TOOL=0|1 -P consumers.cmake
-cmake_minimum_required(VERSION 3.25)
+#   -DWORK_DIR=<scratch> -DCONFIG=<build type> -DC_COMPILER=<cc> -DCXX_COMPILER=<c++>
+#   -DLIBDIR=<lib dir> -DWITH_TOOL=0|1 -DWITH_MAN=0|1 [-DKIND=OFF|ON] -P consumers.cmake
+cmake_minimum_required(VERSION 3.21)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -19,6 +19,37 @@ function(expect_ok exe)
   run("${exe}")
   if(NOT run_output STREQUAL "ok\n")
     message(FATAL_ERROR "${exe} printed:\n${run_output}")
+  endif()
+endfunction()
+
+# The shared libraries a program asks the loader for (DT_NEEDED), and what
+# ldd resolves them to.
+function(needed_libraries exe out_var)
+  find_program(READELF readelf REQUIRED)
+  run("${READELF}" -d "${exe}")
+  string(REGEX MATCHALL "Shared library: \\[[^]]*\\]" needed "${run_output}")
+  list(TRANSFORM needed REPLACE "Shared library: \\[([^]]*)\\]" "\\1")
+  set(${out_var} "${needed}" PARENT_SCOPE)
+endfunction()
+
+function(expect_static_link exe)
+  needed_libraries("${exe}" needed)
+  if(needed MATCHES "bcxlib")
+    message(FATAL_ERROR "${exe} is linked with the shared library: needs ${needed}")
+  endif()
+  find_program(LDD ldd)
+  if(LDD)
+    run("${LDD}" "${exe}")
+    if(run_output MATCHES "bcxlib")
+      message(FATAL_ERROR "ldd ${exe}:\n${run_output}")
+    endif()
+  endif()
+endfunction()
+
+function(expect_shared_link exe)
+  needed_libraries("${exe}" needed)
+  if(NOT "libbcxlib.so.${MAJOR}" IN_LIST needed)
+    message(FATAL_ERROR "${exe} does not load libbcxlib.so.${MAJOR}: needs ${needed}")
   endif()
 endfunction()
 
@@ -42,29 +73,57 @@ set(consumer_src "${SOURCE_DIR}/tests/packaging/consumer")
 # (the consumer's CMake project finds it by itself).
 set(export_list "${SOURCE_DIR}/src/frame/exports.inc")
 
+
+# The installed files, relative to the prefix, for the libraries given.
+function(expected_files out_var)
+  set(want "include/bcxlib.h" "share/doc/bcxlib/LICENSE"
+    "${LIBDIR}/cmake/bcxlib/bcxlibConfig.cmake" "${LIBDIR}/cmake/bcxlib/bcxlibConfigVersion.cmake"
+    "${LIBDIR}/cmake/bcxlib/bcxlibTargets.cmake" "${LIBDIR}/cmake/bcxlib/bcxlibTargets-CONFIG.cmake"
+    "${LIBDIR}/pkgconfig/bcxlib.pc")
+  if("shared" IN_LIST ARGN)
+    list(APPEND want "${LIBDIR}/libbcxlib.so.${VERSION}" "${LIBDIR}/libbcxlib.so.${MAJOR}" "${LIBDIR}/libbcxlib.so")
+  endif()
+  if("static" IN_LIST ARGN)
+    list(APPEND want "${LIBDIR}/libbcxlib.a" "${LIBDIR}/pkgconfig/bcxlib-static.pc")
+  endif()
+  if("tool" IN_LIST ARGN)
+    list(APPEND want "bin/bcx")
+  endif()
+  if("man" IN_LIST ARGN)
+    list(APPEND want "share/man/man1/bcx.1")
+  endif()
+  list(SORT want)
+  set(${out_var} "${want}" PARENT_SCOPE)
+endfunction()
+
+function(installed_files prefix out_var)
+  file(GLOB_RECURSE got LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
+  list(TRANSFORM got REPLACE "bcxlibTargets-[a-z]+\\.cmake$" "bcxlibTargets-CONFIG.cmake")
+  list(SORT got)
+  set(${out_var} "${got}" PARENT_SCOPE)
+endfunction()
+
 if(STEP STREQUAL "install")
-  file(REMOVE_RECURSE "${PREFIX}")
+  # Installed in one place, then moved: everything below runs in the new place.
+  set(first "${PREFIX}.first")
+  file(REMOVE_RECURSE "${PREFIX}" "${first}")
   set(config_arg "")
   if(CONFIG)
     set(config_arg --config "${CONFIG}")
   endif()
-  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${config_arg})
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${first}" ${config_arg})
+  file(RENAME "${first}" "${PREFIX}")
 
   # Exactly these files, nothing more.
-  set(want
-    "include/bcxlib.h"
-    "${LIBDIR}/libbcxlib.so.${VERSION}" "${LIBDIR}/libbcxlib.so.${MAJOR}" "${LIBDIR}/libbcxlib.so"
-    "${LIBDIR}/libbcxlib.a"
-    "${LIBDIR}/cmake/bcxlib/bcxlibConfig.cmake" "${LIBDIR}/cmake/bcxlib/bcxlibConfigVersion.cmake"
-    "${LIBDIR}/cmake/bcxlib/bcxlibTargets.cmake" "${LIBDIR}/cmake/bcxlib/bcxlibTargets-CONFIG.cmake"
-    "${LIBDIR}/pkgconfig/bcxlib.pc")
+  set(kinds shared static)
   if(WITH_TOOL)
-    list(APPEND want "bin/bcx")
+    list(APPEND kinds tool)
   endif()
-  file(GLOB_RECURSE got LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
-  list(TRANSFORM got REPLACE "bcxlibTargets-[a-z]+\\.cmake$" "bcxlibTargets-CONFIG.cmake")
-  list(SORT got)
-  list(SORT want)
+  if(WITH_MAN)
+    list(APPEND kinds man)
+  endif()
+  expected_files(want ${kinds})
+  installed_files("${PREFIX}" got)
   expect_equal("installed files" "${got}" "${want}")
 
   # The shared library: linker name -> soname -> real file, the soname of
@@ -79,6 +138,23 @@ if(STEP STREQUAL "install")
   expect_equal("SONAME" "${CMAKE_MATCH_1}" "libbcxlib.so.${MAJOR}")
   file(READ_ELF "${PREFIX}/${LIBDIR}/libbcxlib.so.${VERSION}" RUNPATH runpath RPATH rpath)
   expect_equal("RUNPATH/RPATH" "${runpath}${rpath}" "")
+
+  if(WITH_TOOL)
+    # bcx finds the library of its own tree through a run path relative to
+    # itself, so it runs from the moved tree with nothing in the environment.
+    file(RELATIVE_PATH lib_from_bin "${PREFIX}/bin" "${PREFIX}/${LIBDIR}")
+    file(READ_ELF "${PREFIX}/bin/bcx" RUNPATH runpath RPATH rpath)
+    expect_equal("bcx RUNPATH" "${runpath}${rpath}" "$ORIGIN/${lib_from_bin}")
+    set(ENV{LD_LIBRARY_PATH} "")
+    run("${PREFIX}/bin/bcx" complete ean13 400638133393)
+    expect_equal("moved bin/bcx complete ean13 400638133393" "${run_output}" "4006381333931\n")
+  endif()
+  if(WITH_MAN)
+    file(STRINGS "${PREFIX}/share/man/man1/bcx.1" title REGEX "^\\.TH ")
+    if(NOT title MATCHES "^\\.TH BCX \"1\" \"[^\"]+\" \"bcx ${VERSION}\" ")
+      message(FATAL_ERROR "bcx.1 is not the man page of bcx ${VERSION}: ${title}")
+    endif()
+  endif()
 
   # The package version file: the header's version, SameMajorVersion rules.
   set(version_file "${PREFIX}/${LIBDIR}/cmake/bcxlib/bcxlibConfigVersion.cmake")
@@ -109,19 +185,24 @@ if(STEP STREQUAL "install")
                  "${want_compatible}")
   endforeach()
 
-  file(STRINGS "${PREFIX}/${LIBDIR}/pkgconfig/bcxlib.pc" pc_version REGEX "^Version:")
-  expect_equal("bcxlib.pc" "${pc_version}" "Version: ${VERSION}")
+  foreach(pc bcxlib bcxlib-static)
+    file(STRINGS "${PREFIX}/${LIBDIR}/pkgconfig/${pc}.pc" pc_version REGEX "^Version:")
+    expect_equal("${pc}.pc" "${pc_version}" "Version: ${VERSION}")
+  endforeach()
 
 elseif(STEP STREQUAL "find_package")
   set(dir "${WORK_DIR}/find_package")
   file(REMOVE_RECURSE "${dir}")
   run("${CMAKE_COMMAND}" -S "${consumer_src}" -B "${dir}" -DBCX_USE=package "-DCMAKE_PREFIX_PATH=${PREFIX}"
-      "-DCMAKE_C_COMPILER=${C_COMPILER}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+      "-DBCX_COMPONENTS=shared;static" "-DCMAKE_C_COMPILER=${C_COMPILER}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
   run("${CMAKE_COMMAND}" --build "${dir}")
-  expect_ok("${dir}/consumer_shared")
+  expect_ok("${dir}/consumer_default")
   expect_ok("${dir}/consumer_static")
-  # The shared host runs the installed library, not the build tree's.
-  file(READ_ELF "${dir}/consumer_shared" RUNPATH runpath)
+  expect_shared_link("${dir}/consumer_default")
+  expect_static_link("${dir}/consumer_static")
+  # The shared host runs the installed (moved) library, not the build tree's.
+  file(READ_ELF "${dir}/consumer_default" RUNPATH runpath)
+  list(REMOVE_ITEM runpath "")  # the empty entry of CMake's room for an install-time path
   expect_equal("consumer RUNPATH" "${runpath}" "${PREFIX}/${LIBDIR}")
 
 elseif(STEP STREQUAL "pkg_config")
@@ -133,34 +214,118 @@ elseif(STEP STREQUAL "pkg_config")
   run("${PKG_CONFIG}" --modversion bcxlib)
   string(STRIP "${run_output}" pc_version)
   expect_equal("pkg-config --modversion" "${pc_version}" "${VERSION}")
-  run("${PKG_CONFIG}" --variable=libdir bcxlib)
-  string(STRIP "${run_output}" pc_libdir)
+  # The files lie in the moved tree; their directories are found from there.
+  foreach(var libdir includedir)
+    run("${PKG_CONFIG}" --variable=${var} bcxlib)
+    string(STRIP "${run_output}" pc_${var})
+    file(REAL_PATH "${pc_${var}}" pc_${var})
+  endforeach()
   expect_equal("pkg-config libdir" "${pc_libdir}" "${PREFIX}/${LIBDIR}")
+  expect_equal("pkg-config includedir" "${pc_includedir}" "${PREFIX}/include")
 
+  set(cc "${C_COMPILER}" -std=c99 -Wall -Wextra -pedantic -Werror "-DBCX_EXPECT_VERSION=\"${pc_version}\""
+         "-DBCX_EXPORT_LIST=\"${export_list}\"" "${consumer_src}/consumer.c")
   # Shared: cc consumer.c $(pkg-config --cflags --libs bcxlib)
   run("${PKG_CONFIG}" --cflags --libs bcxlib)
   separate_arguments(flags UNIX_COMMAND "${run_output}")
-  run("${C_COMPILER}" -std=c99 -Wall -Wextra -pedantic -Werror "-DBCX_EXPECT_VERSION=\"${pc_version}\""
-      "-DBCX_EXPORT_LIST=\"${export_list}\"" "${consumer_src}/consumer.c" ${flags} "-Wl,-rpath,${pc_libdir}" -o "${dir}/consumer_shared")
+  run(${cc} ${flags} "-Wl,-rpath,${pc_libdir}" -o "${dir}/consumer_shared")
   expect_ok("${dir}/consumer_shared")
-  # Static: cc -static consumer.c $(pkg-config --static --cflags --libs bcxlib)
-  run("${PKG_CONFIG}" --static --cflags --libs bcxlib)
+  expect_shared_link("${dir}/consumer_shared")
+  # Static, the shared library lying beside: cc consumer.c $(pkg-config
+  # --static --cflags --libs bcxlib-static) takes the library into the program.
+  run("${PKG_CONFIG}" --static --cflags --libs bcxlib-static)
   separate_arguments(flags UNIX_COMMAND "${run_output}")
-  run("${C_COMPILER}" -std=c99 -static "-DBCX_EXPECT_VERSION=\"${pc_version}\""
-      "-DBCX_EXPORT_LIST=\"${export_list}\"" "${consumer_src}/consumer.c" ${flags} -o "${dir}/consumer_static")
+  run(${cc} ${flags} -o "${dir}/consumer_static")
   expect_ok("${dir}/consumer_static")
+  expect_static_link("${dir}/consumer_static")
+  # And a wholly static program with the same flags.
+  run(${cc} -static ${flags} -o "${dir}/consumer_all_static")
+  expect_ok("${dir}/consumer_all_static")
+  needed_libraries("${dir}/consumer_all_static" needed)
+  expect_equal("libraries the -static program needs" "${needed}" "")
 
 elseif(STEP STREQUAL "subdirectory")
+  # add_subdirectory without BCX_INSTALL: the targets, and no install rules
+  # of bcxlib's own in the host project.
   set(dir "${WORK_DIR}/subdirectory")
   file(REMOVE_RECURSE "${dir}")
   run("${CMAKE_COMMAND}" -S "${consumer_src}" -B "${dir}" -DBCX_USE=subdirectory "-DBCX_SOURCE_DIR=${SOURCE_DIR}"
-      "-DCMAKE_C_COMPILER=${C_COMPILER}")
+      "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
   run("${CMAKE_COMMAND}" --build "${dir}" --parallel)
-  expect_ok("${dir}/consumer_shared")
+  expect_ok("${dir}/consumer_default")
   expect_ok("${dir}/consumer_static")
-  # A project that adds bcxlib gets no install rules of bcxlib's own.
-  if(EXISTS "${dir}/bcxlib/CPackConfig.cmake")
-    message(FATAL_ERROR "bcxlib added CPack rules to the host project")
+  run("${CMAKE_COMMAND}" --install "${dir}" --prefix "${dir}/installed")
+  installed_files("${dir}/installed" got)
+  expect_equal("installed by the host project" "${got}" "bin/consumer_default;bin/consumer_static")
+
+elseif(STEP STREQUAL "fetchcontent")
+  # FetchContent with BCX_INSTALL=ON: bcxlib's install rules join the host's,
+  # and the host's CPack settings stay its own.
+  foreach(first OFF ON)  # the host includes CPack after, then before, adding bcxlib
+    set(dir "${WORK_DIR}/fetchcontent-${first}")
+    file(REMOVE_RECURSE "${dir}")
+    run("${CMAKE_COMMAND}" -S "${consumer_src}" -B "${dir}" -DBCX_USE=fetchcontent "-DBCX_SOURCE_DIR=${SOURCE_DIR}"
+        -DBCX_CPACK_FIRST=${first} "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+    file(STRINGS "${dir}/CPackConfig.cmake" settings REGEX "^set\\(CPACK_(PACKAGE_NAME|PACKAGE_VENDOR|GENERATOR) ")
+    expect_equal("the host's CPack settings (CPack first: ${first})" "${settings}"
+                 "set(CPACK_GENERATOR \"TGZ\");set(CPACK_PACKAGE_NAME \"bcx-consumer\");set(CPACK_PACKAGE_VENDOR \"consumer vendor\")")
+  endforeach()
+  run("${CMAKE_COMMAND}" --build "${dir}" --parallel)
+  expect_ok("${dir}/consumer_default")
+  run("${CMAKE_COMMAND}" --install "${dir}" --prefix "${dir}/installed")
+  installed_files("${dir}/installed" got)
+  expected_files(want shared static)
+  list(APPEND want bin/consumer_default bin/consumer_static)
+  list(SORT want)
+  expect_equal("installed by the host project" "${got}" "${want}")
+
+elseif(STEP STREQUAL "kinds")
+  # A plain configure (no build type, no preset) with BUILD_SHARED_LIBS=KIND:
+  # an optimised build of that one library, installed with a CMake package
+  # and pkg-config files that name only it.
+  set(dir "${WORK_DIR}/kind-${KIND}")
+  set(prefix "${dir}/prefix")
+  file(REMOVE_RECURSE "${dir}")
+  run("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${dir}/build" -DBUILD_SHARED_LIBS=${KIND} -DBCX_BUILD_TOOLS=OFF
+      "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+      "-DCMAKE_INSTALL_LIBDIR=${LIBDIR}")
+  file(READ "${dir}/build/compile_commands.json" commands)
+  if(NOT commands MATCHES "-O2")
+    message(FATAL_ERROR "a plain build does not compile with -O2:\n${commands}")
+  endif()
+  run("${CMAKE_COMMAND}" --build "${dir}/build" --parallel)
+  run("${CMAKE_COMMAND}" --install "${dir}/build" --prefix "${prefix}")
+  if(KIND)
+    set(kind shared)
+    set(other static)
+  else()
+    set(kind static)
+    set(other shared)
+  endif()
+  expected_files(want ${kind})
+  installed_files("${prefix}" got)
+  expect_equal("installed files" "${got}" "${want}")
+
+  set(consumer "${dir}/consumer")
+  run("${CMAKE_COMMAND}" -S "${consumer_src}" -B "${consumer}" -DBCX_USE=package "-DCMAKE_PREFIX_PATH=${prefix}"
+      "-DBCX_COMPONENTS=${kind}" "-DCMAKE_C_COMPILER=${C_COMPILER}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+  run("${CMAKE_COMMAND}" --build "${consumer}")
+  expect_ok("${consumer}/consumer_default")
+  if(KIND)
+    expect_shared_link("${consumer}/consumer_default")
+    if(EXISTS "${consumer}/consumer_static")
+      message(FATAL_ERROR "bcxlib::bcxlib-static is there in a shared-only install")
+    endif()
+  else()
+    expect_static_link("${consumer}/consumer_default")
+    expect_ok("${consumer}/consumer_static")
+  endif()
+  # Asking for the kind that was not built fails.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${consumer_src}" -B "${dir}/consumer-${other}" -DBCX_USE=package
+                          "-DCMAKE_PREFIX_PATH=${prefix}" "-DBCX_COMPONENTS=${other}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "bcxlib")
+    message(FATAL_ERROR "find_package(bcxlib COMPONENTS ${other}) succeeded in a ${kind}-only install:\n${err}")
   endif()
 
 else()

@@ -93,6 +93,29 @@ void expectEveryExtremesRow(const bcx::invoke::Api& api) {
 
 TEST(Extremes, ReturnTheArgumentTheRulesPickBitForBit) { expectEveryExtremesRow(extremesApi()); }
 
+// The rows' NaN texts stand for exactly these bits, both ways, and a text
+// that names no NaN is refused rather than read as some other one.
+TEST(Extremes, NanTextsNameTheirBits) {
+  const struct {
+    const char* text;
+    uint64_t bits;
+  } kNaNs[] = {
+      {"nan", 0x7ff8000000000000},           {"-nan", 0xfff8000000000000},
+      {"nan(0x1)", 0x7ff8000000000001},      {"-nan(0xc0ffee02)", 0xfff80000c0ffee02},
+      {"nan(0x7ffffffffffff)", 0x7fffffffffffffff}, {"snan(0x5)", 0x7ff0000000000005},
+      {"-snan(0x4000000000000)", 0xfff4000000000000},
+  };
+  for (const auto& n : kNaNs) {
+    const auto v = bcx::invoke::detail::parseDouble(n.text);
+    ASSERT_TRUE(v.has_value()) << n.text;
+    EXPECT_EQ(hex(bitsOf(*v)), hex(n.bits)) << n.text;
+    EXPECT_EQ(bcx::invoke::detail::formatDouble(fromBits(n.bits)), n.text);
+  }
+  for (const char* bad : {"nan(0x8000000000000)", "nan(0x10000000000000)", "snan(0x0)", "snan", "nan(1)", "nan(0x)",
+                          "nan(0x1", "nan()", "nan(0xg)"})
+    EXPECT_FALSE(bcx::invoke::detail::parseDouble(bad).has_value()) << bad;
+}
+
 #if defined(__SSE2__)
 TEST(Extremes, HostDenormalModesChangeNoPick) {
   bcx::invoke::Api api;

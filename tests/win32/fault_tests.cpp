@@ -139,8 +139,8 @@ namespace {
 
 // A page that another thread keeps turning readable and unreadable: every
 // call answers either the right digit or -1, never anything else, and the
-// process goes on. Calls run until each calculator has given both answers (or
-// a generous bound is reached).
+// process goes on. Calls run for at least a second and until each calculator
+// has given both answers (or a generous bound is reached).
 struct Flipper {
   char* page;
   std::atomic<bool> stop{false};
@@ -170,8 +170,10 @@ DWORD WINAPI flipCallerThread(void* p) {
   c->faulted.assign(n, 0);
   c->answered.assign(n, 0);
   c->other.assign(n, 0);
-  const ULONGLONG until = GetTickCount64() + 20000;
+  const ULONGLONG start = GetTickCount64();
+  const ULONGLONG until = start + 20000;
   auto done = [&] {
+    if (GetTickCount64() < start + 1000) return false;
     for (std::size_t i = 0; i < n; ++i)
       if (c->faulted[i] == 0 || c->answered[i] == 0) return false;
     return true;
@@ -216,11 +218,12 @@ void testFlippingPage(Library& lib) {
   CloseHandle(flip);
   for (HANDLE t : threads) CloseHandle(t);
 
+  std::printf("flipping page: %ld flips\n", flipper.flips.load());
   for (std::size_t k = 0; k < callers.size(); ++k) {
     const auto& c = callers[k];
     for (std::size_t i = 0; i < c.guarded.size(); ++i) {
-      std::printf("flipping page, caller %zu, %s: %ld answers, %ld faults\n", k, c.guarded[i].name,
-                  c.answered[i], c.faulted[i]);
+      std::printf("flipping page, caller %zu, %s: %ld answers, %ld faults, %ld wrong\n", k, c.guarded[i].name,
+                  c.answered[i], c.faulted[i], c.other[i]);
       if (c.other[i] != 0) fail("%s gave %ld wrong answers on a flipping page", c.guarded[i].name, c.other[i]);
       if (c.faulted[i] == 0 || c.answered[i] == 0)
         fail("%s on a flipping page: %ld answers and %ld faults in %ld calls (%ld flips); wanted both",

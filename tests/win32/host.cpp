@@ -195,6 +195,7 @@ constexpr Test kTests[] = {
     {"threads", testThreads},
     {"reload", testReload},
     {"entry", testEntryPoint},
+    {"version", testVersionResource},
     {"faults", testFaults},
     {"flipping-page", testFlippingPage},
 };

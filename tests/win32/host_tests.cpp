@@ -247,4 +247,59 @@ void testEntryPoint(Library& lib) {
   }
 }
 
+// The version resource gives the header's version as file and product
+// version, which installers compare, and names the file and architecture.
+void testVersionResource(Library&) {
+  const std::string path = Library::path();
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+  if (size == 0) {
+    fail("bcxlib.dll has no version resource (error %lu)", GetLastError());
+    return;
+  }
+  std::vector<char> info(size);
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data())) {
+    fail("GetFileVersionInfo failed, error %lu", GetLastError());
+    return;
+  }
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed) {
+    fail("the version resource has no fixed part");
+    return;
+  }
+  const DWORD ms = (DWORD{BCX_VERSION_MAJOR} << 16) | BCX_VERSION_MINOR;
+  const DWORD ls = DWORD{BCX_VERSION_PATCH} << 16;
+  if (fixed->dwFileVersionMS != ms || fixed->dwFileVersionLS != ls)
+    fail("file version %08lx.%08lx, the header says %08lx.%08lx", fixed->dwFileVersionMS, fixed->dwFileVersionLS, ms,
+         ls);
+  if (fixed->dwProductVersionMS != ms || fixed->dwProductVersionLS != ls)
+    fail("product version %08lx.%08lx, the header says %08lx.%08lx", fixed->dwProductVersionMS,
+         fixed->dwProductVersionLS, ms, ls);
+  if (fixed->dwFileType != VFT_DLL) fail("file type %lu, not a DLL", fixed->dwFileType);
+
+  const std::string version = std::to_string(BCX_VERSION_MAJOR) + "." + std::to_string(BCX_VERSION_MINOR) + "." +
+                              std::to_string(BCX_VERSION_PATCH);
+  struct Text {
+    const char* key;
+    std::string want;  // the value, or for the description a part it must hold
+  };
+  const Text texts[] = {{"FileVersion", version},
+                        {"ProductVersion", version},
+                        {"OriginalFilename", "bcxlib.dll"},
+                        {"FileDescription", kX86 ? "bcxlib x86" : "bcxlib x64"}};
+  for (const Text& t : texts) {
+    const std::string key = std::string("\\StringFileInfo\\040904B0\\") + t.key;
+    char* value = nullptr;
+    UINT chars = 0;
+    if (!VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &chars) || value == nullptr) {
+      fail("the version resource has no %s", t.key);
+      continue;
+    }
+    const std::string got(value);
+    const bool ok = std::strcmp(t.key, "FileDescription") == 0 ? got.find(t.want) == 0 : got == t.want;
+    if (!ok) fail("%s is \"%s\", expected \"%s\"", t.key, got.c_str(), t.want.c_str());
+  }
+}
+
 }  // namespace bcx::host

@@ -14,6 +14,7 @@ void testLongDivision(Library& lib);
 void testThreads(Library& lib);
 void testReload(Library& lib);
 void testEntryPoint(Library& lib);
+void testVersionResource(Library& lib);
 void testFaults(Library& lib);
 void testFlippingPage(Library& lib);
 

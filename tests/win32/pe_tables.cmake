@@ -7,17 +7,23 @@
 #             in statically);
 #   entry     the loader calls the library's DllMain itself, and no C runtime
 #             start-up code;
-#   sections  nothing writable but the import table, and no TLS or
+#   sections  nothing writable but the import table (and the resource
+#             section, which GNU ld marks so), and no TLS or
 #             constructor tables: the library has no global state to set up;
 #   SEH       x86: the image is not marked as using no structured exception
-#             handlers (the fault guard registers one); x64: the guarded
-#             exports have unwind information naming a handler;
+#             handlers (the fault guard registers one), and its load
+#             configuration has a SafeSEH table listing exactly the fault
+#             guard's handler; x64: the guarded exports have unwind
+#             information naming a handler;
+#   debug     no DWARF data in the image; a debug directory naming
+#             bcxlib.pdb, which exists beside it, as does bcxlib.dll.debug;
 #   hardening DYNAMIC_BASE and NX_COMPAT, and on x64 HIGH_ENTROPY_VA.
 #
-#   cmake -DOBJDUMP=... -DNM=... -DDLL=bcxlib.dll -DEXPECTED=exports.txt -DBITS=32|64 -P pe_tables.cmake
+#   cmake -DOBJDUMP=... -DNM=... -DREADOBJ=llvm-readobj -DDLL=bcxlib.dll -DEXPECTED=exports.txt
+#         -DBITS=32|64 -P pe_tables.cmake
 # EXPECTED holds the export names, one a line.
 cmake_policy(VERSION 3.25)
-foreach(var OBJDUMP NM DLL EXPECTED BITS)
+foreach(var OBJDUMP NM READOBJ DLL EXPECTED BITS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "pe_tables.cmake needs -D${var}=...")
   endif()
@@ -125,7 +131,9 @@ foreach(line IN LISTS section_lines)
       fail("section ${name}: the library has nothing to set up at load time")
     endif()
   elseif(name AND line MATCHES "^ +[A-Z]")
-    if(NOT line MATCHES "READONLY" AND NOT name STREQUAL ".idata")
+    # The loader fills the import table; GNU ld marks the resource section
+    # writable, though nothing writes it.
+    if(NOT line MATCHES "READONLY" AND NOT name MATCHES "^\\.(idata|rsrc)$")
       fail("section ${name} is writable: the library has no writable global data")
     endif()
     set(name "")
@@ -157,6 +165,24 @@ if(BITS EQUAL 32)
   if(no_seh)
     fail("the image is marked NO_SEH, so the fault guard's handler would not be called")
   endif()
+  execute_process(COMMAND "${READOBJ}" --coff-load-config "${DLL}" OUTPUT_VARIABLE load_config RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT load_config MATCHES "LoadConfig \\[")
+    fail("no load-configuration directory, so no SafeSEH table")
+  elseif(NOT load_config MATCHES "SEHTable \\[\n([^]]*)\\]")
+    fail("the load configuration has no SafeSEH table")
+  else()
+    string(REGEX MATCHALL "0x[0-9A-Fa-f]+" handlers "${CMAKE_MATCH_1}")
+    if(symbols MATCHES "([0-9a-fA-F]+) T _bcxFaultGuardHandler\n")
+      set(handler "0x${CMAKE_MATCH_1}")
+      string(TOUPPER "${handlers}" handlers_upper)
+      string(TOUPPER "${CMAKE_MATCH_1}" handler_upper)
+      if(NOT handlers_upper STREQUAL "0X${handler_upper}")
+        fail("the SafeSEH table lists ${handlers}, not exactly the fault guard's handler ${handler}")
+      endif()
+    else()
+      fail("cannot find _bcxFaultGuardHandler in the DLL's symbols to compare with the SafeSEH table")
+    endif()
+  endif()
 else()
   # objdump -p prints each function's unwind information after the .pdata
   # table: the guarded calculators' entries carry a handler (EHANDLER).
@@ -167,6 +193,21 @@ else()
     fail("${handlers} functions have an exception handler in their unwind information; the fault guard has 3")
   endif()
 endif()
+
+# ---- debug information, in files of its own
+execute_process(COMMAND "${OBJDUMP}" -h "${DLL}" OUTPUT_VARIABLE sections)
+if(sections MATCHES "\\.debug_info")
+  fail("the image holds its DWARF data instead of bcxlib.dll.debug")
+endif()
+if(NOT headers MATCHES "CodeView[^\n]*\n\\(format RSDS[^\n]* pdb [^\n]*bcxlib\\.pdb\\)")
+  fail("the debug directory does not name bcxlib.pdb")
+endif()
+get_filename_component(dir "${DLL}" DIRECTORY)
+foreach(file bcxlib.pdb bcxlib.dll.debug)
+  if(NOT EXISTS "${dir}/${file}")
+    fail("no ${file} beside the DLL")
+  endif()
+endforeach()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) of ${DLL} failed")

@@ -5,6 +5,9 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +17,8 @@
 #include <mutex>
 #include <new>
 #include <thread>
+
+#include "frame/text.h"
 
 namespace bcx::tool {
 namespace {
@@ -43,10 +48,9 @@ constexpr std::size_t kLookahead = kMaxItem + 3;
 // an item.
 constexpr std::size_t kSlack = 64;
 
-// A rejected item of a block: where its message goes among the output.
+// A rejected item of a block, for its message.
 struct Rejected {
   uint64_t line;  // within the block, from 0
-  std::size_t outOffset;
   std::string item;  // the start of it, for the message
   Problem why;
 };
@@ -81,7 +85,12 @@ class LineProcessor {
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
   }
 
-  void run(Block& b) const {
+  // flush(b) writes out what b holds so far and clears it, or returns
+  // false if the output has failed; it is called when a block's output
+  // grows large (lines that print far more than they read, such as empty
+  // lines in jsonl), so that memory stays bounded.
+  template <class Flush>
+  void run(Block& b, Flush&& flush) const {
     b.out.clear();
     b.rejected.clear();
     b.marks.clear();
@@ -96,8 +105,12 @@ class LineProcessor {
         if (p >= stop) break;
       }
       p = oneLine(p, end, b);
+      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
     }
   }
+
+  static constexpr std::size_t kFlushBytes = 256 * 1024;
+  static constexpr std::size_t kFlushRecords = 4096;
 
  private:
   static constexpr std::size_t kGroup = 16;
@@ -110,6 +123,11 @@ class LineProcessor {
     for (;;) {
       char* at[kGroup];
       std::size_t k = 0;
+      const std::size_t span = kGroup * (n + 1);
+      if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p, span, n)) {
+        for (; k < kGroup; ++k) at[k] = p + k * (n + 1);
+        p += span;
+      }
       while (k < kGroup && p < stop && end - p > static_cast<std::ptrdiff_t>(n)) {
         std::size_t next;
         if (p[n] == '\n') next = n + 1;
@@ -136,7 +154,7 @@ class LineProcessor {
           int32_t check[kGroup];
           for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
-            std::memcpy(o, at[i], n);
+            copyItem(o, at[i], n);
             o = putAnswer(o + n, check[i]);
             *o++ = '\n';
           }
@@ -151,7 +169,7 @@ class LineProcessor {
           int32_t check[kGroup];
           for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
-            std::memcpy(o, at[i], n - 1);
+            copyItem(o, at[i], n - 1);
             o += n - 1;
             *o++ = given[i];
             if (check[i] == given[i] - '0') {
@@ -171,6 +189,46 @@ class LineProcessor {
       b.out.commit(o);
       if (k < kGroup) return p;
     }
+  }
+
+  // True if text[0, len) is lines of n digits each ended by LF: every
+  // byte is a digit or LF, there are as many LFs as lines, and each line's
+  // end is one. Sixteen bytes at a time where the processor has the
+  // vector unit for it.
+  static bool fixedLines(const char* text, std::size_t len, std::size_t n) {
+    std::size_t lfs = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
+    // LFs counted per byte lane (an LF's mask byte is -1): fewer than 255
+    // chunks fit a group, so no lane overflows.
+    __m128i counts = _mm_setzero_si128();
+    for (; i + 16 <= len; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i d = _mm_sub_epi8(v, zero);
+      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+      const __m128i end = _mm_cmpeq_epi8(v, lf);
+      if (_mm_movemask_epi8(_mm_or_si128(digit, end)) != 0xffff) return false;
+      counts = _mm_sub_epi8(counts, end);
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    lfs = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+#endif
+    for (; i < len; ++i) {
+      if (text[i] == '\n') ++lfs;
+      else if (!isDigit(text[i])) return false;
+    }
+    if (lfs != len / (n + 1)) return false;
+    for (std::size_t at = n; at < len; at += n + 1)
+      if (text[at] != '\n') return false;
+    return true;
+  }
+
+  // n bytes from s to o by whole 16-byte pieces, which compile to plain
+  // vector moves: o has room and s readable bytes past them (the slack),
+  // and the bytes past n are overwritten next.
+  static void copyItem(char* o, const char* s, std::size_t n) {
+    std::memcpy(o, s, 16);
+    if (n > 16) std::memcpy(o + 16, s + 16, 16);
   }
 
   static char* putAnswer(char* o, int32_t v) {
@@ -198,17 +256,16 @@ class LineProcessor {
       why.kind = Problem::kTooLong;
       why.length = window;
       const std::string_view shown(p, std::min<std::size_t>(window, 65));
-      b.rejected.push_back({line, b.out.size(), std::string(shown), why});
+      b.rejected.push_back({line, std::string(shown), why});
       putRejected(job_, shown, why, where, b.out);
       while (e < end && !isEnd(*e)) ++e;
     } else {
       const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
-      const std::size_t at = b.out.size();
       switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
         case Outcome::kBad: b.anyBad = true; break;
         case Outcome::kInvalid:
-          b.rejected.push_back({line, at, std::string(item.substr(0, 65)), why});
+          b.rejected.push_back({line, std::string(item.substr(0, 65)), why});
           break;
       }
     }
@@ -228,14 +285,22 @@ class Emitter {
  public:
   Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {}
 
+  // The block's output, then the messages for its rejected items in one
+  // write: a message per write would cost a system call per bad line.
   void emit(const Block& b, std::string_view file, uint64_t base) {
-    std::size_t from = 0, mark = 0;
-    for (const auto& r : b.rejected) {
-      outWithMarks(b, from, r.outOffset, mark, base);
-      from = r.outOffset;
-      message(problemMessage(job_, r.item, r.why, Where{file, base + r.line + 1}));
+    std::size_t mark = 0;
+    outWithMarks(b, 0, b.out.size(), mark, base);
+    if (b.rejected.empty()) {
+      anyBad_ = anyBad_ || b.anyBad;
+      return;
     }
-    outWithMarks(b, from, b.out.size(), mark, base);
+    std::string messages;
+    for (const auto& r : b.rejected) {
+      messages += problemMessage(job_, r.item, r.why, Where{file, base + r.line + 1});
+      messages += '\n';
+    }
+    anyInvalid_ = true;
+    writeAll(errFd_, messages);
     anyBad_ = anyBad_ || b.anyBad;
   }
 
@@ -293,6 +358,17 @@ std::string readError(const std::string& name, int e) {
 }
 
 std::string changedError(const std::string& name) { return "bcx: " + name + ": input changed while being read"; }
+
+// Writes what b holds so far as the next part of the input and clears it.
+bool flushPart(Emitter& emitter, Block& b, std::string_view file, uint64_t& base) {
+  emitter.emit(b, file, base);
+  base += b.lines;
+  b.lines = 0;
+  b.out.clear();
+  b.rejected.clear();
+  b.marks.clear();
+  return !emitter.failed();
+}
 
 // A regular file, read by offset: block k holds the lines that start in
 // [start + k * size, start + (k + 1) * size), read with pread from one byte
@@ -490,8 +566,10 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
-  std::condition_variable freed, done;
+  std::condition_variable freed, done, turn;
   uint64_t next = 0;
+  uint64_t writerAt = 0;  // the block the writer waits for
+  uint64_t base = 0;      // lines before it
   uint64_t total = UINT64_MAX;  // blocks there are, once known
   std::atomic<bool> stop{false};
 
@@ -505,9 +583,19 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       Block& b = ring[i];
       lock.unlock();
       bool filled = false;
+      // A block with much to print writes it out itself on its turn,
+      // while the writer waits for it.
+      auto flush = [&](Block& blk) {
+        {
+          std::unique_lock l(m);
+          turn.wait(l, [&] { return writerAt == k || stop; });
+          if (stop) return false;
+        }
+        return flushPart(emitter, blk, file, base);
+      };
       try {
         filled = fill(k, b, stop);
-        if (filled) lines.run(b);
+        if (filled) lines.run(b, flush);
       } catch (const std::bad_alloc&) {
         b.failure = "bcx: out of memory";
       }
@@ -533,14 +621,18 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       stop = true;
     }
     freed.notify_all();
+    turn.notify_all();
     for (auto& t : workers) t.join();
     throw;
   }
 
-  uint64_t base = 0;
   for (uint64_t k = 0;; ++k) {
     const auto i = static_cast<std::size_t>(k % ringSize);
     std::unique_lock lock(m);
+    writerAt = k;
+    lock.unlock();
+    turn.notify_all();
+    lock.lock();
     done.wait(lock, [&] { return ready[i] == k || k >= total; });
     if (ready[i] != k) break;
     lock.unlock();
@@ -562,6 +654,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     stop = true;
   }
   freed.notify_all();
+  turn.notify_all();
   for (auto& t : workers) t.join();
 }
 
@@ -591,7 +684,7 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
           failed = true;
           break;
         }
-        lines.run(b);
+        lines.run(b, [&](Block& blk) { return flushPart(emitter, blk, name, base); });
         emitter.emit(b, name, base);
         base += b.lines;
       }
@@ -616,7 +709,7 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
     Block b;
     uint64_t base = 0;
     while (!emitter.failed() && source.fill(b)) {
-      lines.run(b);
+      lines.run(b, [&](Block& blk) { return flushPart(emitter, blk, name, base); });
       emitter.emit(b, name, base);
       base += b.lines;
     }

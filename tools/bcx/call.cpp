@@ -45,7 +45,7 @@ using KindsOf = Kinds<typename invoke::Signature<F>::Args>;
 
 #define BCX_EXPORT(name, bytes)                                                   \
   static_assert(KindsOf<decltype(&::name)>::kBytes == (bytes),                 \
-                #name ": the export table's argument bytes differ from its type");
+                #name ": exports.inc gives other argument bytes than its type");
 #include "frame/exports.inc"
 #undef BCX_EXPORT
 

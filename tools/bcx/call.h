@@ -16,7 +16,7 @@ enum class ArgKind { kText, kBuffer, kUnsigned, kDouble };
 
 struct FunctionInfo {
   std::string_view name;
-  std::size_t argBytes;  // on a 32-bit stack, as the export table lists it
+  std::size_t argBytes;  // on a 32-bit stack, as exports.inc lists it
   std::span<const ArgKind> args;
 };
 

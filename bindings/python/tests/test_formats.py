@@ -1,5 +1,6 @@
 """The python-stdnum-style layer and divstr: results, and the fault each
 kind of bad input is reported as."""
+import ctypes
 import doctest
 import random
 
@@ -144,20 +145,18 @@ BUFFER_FAULTS = [
     (lambda: raw.bcxConvertNumberToString(7, raw.buffer(room=10)), ValueError),
     (lambda: raw.bcxCodewordToBinary(b"65", raw.buffer(room=8)), ValueError),
     (lambda: raw.bcxFilterNumbers(b"12", bytearray(3)), TypeError),
-    (lambda: raw.bcxFilterNumbers(b"12", (ctypes_int_array())), TypeError),
+    (lambda: raw.bcxFilterNumbers(b"12", (ctypes.c_int * 4)()), TypeError),
+    (lambda: raw.bcxGetEvenSum((ctypes.c_int * 4)()), TypeError),
     (lambda: raw.bcxGetEvenSum("12"), TypeError),
+    (lambda: raw.bcxGetEvenSum((ctypes.c_char * 2)(b"1", b"2")), ValueError),  # no NUL to end the text
+    (lambda: raw.bcxFilterNumbers(b"12", (ctypes.c_char * 2)(b"1", b"2")), ValueError),
     (lambda: raw.bcxConvertNumberToString(2**32), OverflowError),
     (lambda: raw.bcxConvertNumberToString(-(2**31) - 1), OverflowError),
 ]
 
 
-def ctypes_int_array():
-    import ctypes
-    return (ctypes.c_int * 4)()
-
-
 @pytest.mark.parametrize("call,fault", BUFFER_FAULTS)
-def test_raw_refuses_buffers_short_of_the_room(call, fault):
+def test_raw_refuses_bad_buffers_and_texts(call, fault):
     with pytest.raises(fault):
         call()
 

@@ -74,6 +74,12 @@ def test_a_wrong_bcxlib_path_is_an_error_not_a_reason_to_look_further(tmp_path):
     assert "LibraryNotFound" in r.stderr and "BCXLIB_PATH" in r.stderr
 
 
+def test_a_library_that_is_not_bcxlib_is_refused():
+    r = loaded({"BCXLIB_PATH": "libm.so.6"})
+    assert r.returncode != 0
+    assert "LibraryNotFound" in r.stderr and "has no bcxGetEvenSum" in r.stderr
+
+
 def test_nothing_is_loaded_on_import():
     code = ("import bcxlib, bcxlib.ean13\n"
             "print(any('libbcxlib' in l for l in open('/proc/self/maps')))")

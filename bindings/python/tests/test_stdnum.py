@@ -96,14 +96,14 @@ def test_validation_of_random_codes():
     assert all(outcomes.get(k, 0) > 100 for k in (None, "InvalidChecksum", "InvalidFormat", "InvalidLength"))
 
 
-def published_isbns():
-    with open(os.path.join(DATA, "published_isbn13.txt"), encoding="ascii") as f:
+def published(name):
+    with open(os.path.join(DATA, name), encoding="ascii") as f:
         return [line.strip() for line in f if line[:1].isdigit()]
 
 
 def test_published_isbns():
-    codes = published_isbns()
-    assert len(codes) > 200
+    codes = published("published_isbn13.txt")
+    assert len(codes) > 300
     for code in codes:
         assert stdnum_isbn.is_valid(code), code
         assert isbn13.validate(code) == code
@@ -113,6 +113,14 @@ def test_published_isbns():
         for wrong in "0123456789".replace(code[-1], ""):
             assert fault(isbn13.validate, code[:-1] + wrong) == fault(stdnum_isbn.validate, code[:-1] + wrong) \
                 == "InvalidChecksum"
+
+
+def test_published_product_codes():
+    # GTIN-13s of UPC-A codes: valid in both forms, and not ISBNs.
+    for code in published("published_gtin13.txt"):
+        assert ean13.validate(code) == code and upca.validate(code[1:]) == code[1:]
+        assert fault(stdnum_ean.validate, code) is None and fault(stdnum_ean.validate, code[1:]) is None
+        assert fault(isbn13.validate, code) == "InvalidComponent" == fault(stdnum_isbn.validate, code)
 
 
 PUBLISHED_ROWS = {"bcxGetEan8CheckDigit": ean8, "bcxGetEan13CheckDigit": ean13, "bcxGetUpcACheckDigit": upca,

@@ -53,7 +53,13 @@ def divstr(dividend: str, divisor: Union[int, str]) -> Tuple[str, str]:
 
     dividend holds only the digits 0-9; divisor is 1 to 429496729, the range
     the library divides exactly (as an int, or as a str of digits). Raises
-    ZeroDivisionError for 0 and ValueError for anything else outside."""
+    ZeroDivisionError for 0 and ValueError for anything else outside.
+
+    >>> divstr("12345678901234567890", 429496729)
+    ('28744523689', '146054609')
+    >>> divstr("0007", "2")
+    ('3', '1')
+    """
     if not isinstance(dividend, str):
         raise TypeError(f"the dividend is a str, not {type(dividend).__name__}")
     if not dividend or not dividend.isascii() or not raw.bcxAreAllCharacterDigits(dividend.encode("ascii")):

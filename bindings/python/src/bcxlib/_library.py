@@ -6,7 +6,7 @@ import os
 import struct
 import sys
 import threading
-from typing import Dict, Optional, Tuple
+from typing import Any, Callable, Dict, Optional, Tuple
 
 # Every export in the library's order: name, bytes of its arguments on a
 # 32-bit stack (the 32-bit Windows name is "_" NAME "@" BYTES), the kind of
@@ -112,10 +112,13 @@ class Library:
             self._dll = loader(path)
         except OSError as e:
             raise LibraryNotFound(f"cannot load bcxlib from {path!r} ({how}): {e}") from e
-        self.functions: Dict[str, ctypes._CFuncPtr] = {}
+        self.functions: Dict[str, Callable[..., Any]] = {}
         for name, size, result, params in SIGNATURES:
             symbol = f"_{name}@{size}" if _WIN32_STDCALL else name
-            fn = getattr(self._dll, symbol)
+            try:
+                fn = getattr(self._dll, symbol)
+            except AttributeError:
+                raise LibraryNotFound(f"{path!r} ({how}) is not bcxlib: it has no {symbol}") from None
             fn.argtypes = [_CTYPES[p] for p in params]
             fn.restype = _CTYPES[result]
             self.functions[name] = fn

@@ -13,7 +13,7 @@ character array is used as it is and must hold at least that room.
 from __future__ import annotations
 
 import ctypes
-from typing import Optional, Tuple, Union
+from typing import Any, Callable, Optional, Tuple, Union
 
 from bcxlib import _library
 
@@ -51,7 +51,7 @@ def buffer(init: bytes = b"", room: int = 0) -> "ctypes.Array[ctypes.c_char]":
     return ctypes.create_string_buffer(init, max(len(init) + 1, room))
 
 
-def _fn(name: str) -> "ctypes._CFuncPtr":
+def _fn(name: str) -> Callable[..., Any]:
     return _library.current().functions[name]
 
 
@@ -60,7 +60,9 @@ def _length(text: Text) -> int:
         return 0
     if isinstance(text, bytes):
         return len(text.split(b"\0", 1)[0])
-    if isinstance(text, ctypes.Array):
+    if isinstance(text, ctypes.Array) and text._type_ is ctypes.c_char:
+        if b"\0" not in text.raw:  # the library would read on past its end
+            raise ValueError("a text buffer must hold a NUL")
         return len(text.value)
     raise TypeError(f"a text is bytes, a ctypes character array or None, not {type(text).__name__}")
 
@@ -86,9 +88,9 @@ def _read(result: Optional[int], buf: Optional["ctypes.Array[ctypes.c_char]"], n
     """The text at the returned address, which must lie in the buffer given."""
     if result is None:
         return None
-    base = ctypes.addressof(buf) if buf is not None else None
-    if base is None or not base <= result < base + len(buf):
+    if buf is None or not ctypes.addressof(buf) <= result < ctypes.addressof(buf) + len(buf):
         raise RuntimeError(f"{name} returned an address outside the buffer it was given")
+    base = ctypes.addressof(buf)
     data = buf.raw[result - base:]
     end = data.find(b"\0")
     if end < 0:

@@ -1,5 +1,7 @@
-/* The public header as a C99 host sees it: compiled with -pedantic -Werror,
- * linked against the shared library, a few calls checked. */
+/* The public header as a C or C++ host sees it: compiled as each language
+ * standard a host may use (C89 on, C++98 on; header_check.cpp holds the C++
+ * build) with -pedantic -Werror, linked against the shared library, a few
+ * calls checked. */
 #include "bcxlib.h"
 
 #include <stdio.h>
