@@ -331,6 +331,16 @@ class Bcx : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Bcx, PrintsAndExits) {
   const Row& row = GetParam();
+#if defined(BCX_TOOL_EMULATOR)
+  // The limit would bind the emulator, which reserves the guest's whole
+  // address space up front, before bcx itself.
+  if (row.shell.find("ulimit -v") != std::string::npos)
+    GTEST_SKIP() << "a memory limit cannot be set for bcx alone under qemu-user";
+  // A row that changes bcx's input after a fixed sleep expects bcx to be
+  // reading by then; under the emulator its start-up alone can take longer.
+  if (row.shell.find("sleep ") != std::string::npos)
+    GTEST_SKIP() << "timed against a sleep, which bcx's start-up under qemu-user can outlast";
+#endif
   const auto r = row.shell.empty() ? runBcx(row.args, row.input, row.stdinText)
                                    : bcx::cli_test::runShell(row.shell, row.input, row.stdinText);
   EXPECT_EQ(r.out, row.out);
