@@ -329,8 +329,24 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 class Bcx : public ::testing::TestWithParam<Row> {};
 
+// AddressSanitizer reserves terabytes of address space at start, which no
+// `ulimit -v` row can leave room for.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST_P(Bcx, PrintsAndExits) {
   const Row& row = GetParam();
+  if (kAddressSanitizer && row.shell.find("ulimit -v") != std::string::npos)
+    GTEST_SKIP() << "a memory limit under AddressSanitizer";
 #if defined(BCX_TOOL_EMULATOR)
   // The limit would bind the emulator, which reserves the guest's whole
   // address space up front, before bcx itself.
