@@ -329,24 +329,26 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 class Bcx : public ::testing::TestWithParam<Row> {};
 
-// AddressSanitizer reserves terabytes of address space at start, which no
-// `ulimit -v` row can leave room for.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// A sanitizer reserves terabytes of address space, adds its shadow memory
+// and may run a thread of its own: the rows on memory limits, peak memory
+// and the thread count measure bcx only without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizer = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizer = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizer = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizer = false;
 #endif
 
 TEST_P(Bcx, PrintsAndExits) {
   const Row& row = GetParam();
-  if (kAddressSanitizer && row.shell.find("ulimit -v") != std::string::npos)
-    GTEST_SKIP() << "a memory limit under AddressSanitizer";
+  if (kSanitizer && (row.maxRssKb > 0 || row.shell.find("ulimit -v") != std::string::npos ||
+                     row.shell.find("/task") != std::string::npos))
+    GTEST_SKIP() << "measures memory or threads, which the sanitizer changes";
 #if defined(BCX_TOOL_EMULATOR)
   // The limit would bind the emulator, which reserves the guest's whole
   // address space up front, before bcx itself.
