@@ -77,7 +77,7 @@ inline Result runShell(const std::string& script, Input how = Input::kNone, cons
   ::setenv("BCX", toolCommand().c_str(), 1);
   std::string dir = ::testing::TempDir() + "bcx-sh-XXXXXX";
   if (::mkdtemp(dir.data()) == nullptr) return {};
-  Result r = runProgram({"/bin/sh", "-c", "cd '" + dir + "' && " + script}, how, input);
+  Result r = runProgram({"/bin/sh", "-c", "cd '" + dir + "' || exit 99\n" + script}, how, input);
   const std::string clean = "rm -rf '" + dir + "'";
   if (std::system(clean.c_str()) != 0) r.status = -2;
   return r;
