@@ -25,6 +25,8 @@ def build(work, out, env, generated):
                                                               ".mypy_cache"))
     for module in generated:
         shutil.copy(module, os.path.join(work, "src", "bcxlib"))
+    # The licence travels in each wheel's metadata (setuptools takes LICENSE).
+    shutil.copy(os.path.join(HERE, "..", "..", "LICENSE"), work)
     before = set(glob.glob(os.path.join(out, "*.whl")))
     subprocess.run([sys.executable, "-m", "build", "--wheel", "--no-isolation", "--outdir", out, work],
                    check=True, env=env, stdout=subprocess.DEVNULL)
