@@ -1,10 +1,17 @@
-// bcx on a batch: 10 million EAN-13 lines on standard input, against
-// `wc -l` on the same file, which reads it as fast as reading allows.
-// Each iteration runs both as whole processes, one after the other, with
-// standard output to /dev/null; the counters give both speeds in lines per
-// second and vs_wc, bcx's speed as a fraction of wc -l's (medians).
+// bcx on a batch: 10 million EAN-13 lines against `wc -l` on the same file,
+// which reads it about as fast as reading allows. Each iteration runs both
+// as whole processes, in random order, pinned with taskset to the same CPUs
+// (wc -l to the first of them), standard input from the file and standard
+// output to /dev/null (or, for the *_to_file cases, a regular file). The
+// counters: both speeds in lines per second and vs_wc, bcx's speed as a
+// fraction of wc -l's (medians of the iterations).
+//
+// The CPUs come from BCX_BENCH_CPUS (a taskset list such as "2-9"; default:
+// every CPU this process may run on); a case with N threads takes the first
+// N of them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -60,12 +68,44 @@ std::string dataFile(bool codes) {
   return path;
 }
 
-// Runs argv with standard input from path and output to /dev/null; seconds.
-double runProcess(std::vector<std::string> argv, const std::string& path) {
+// The CPUs to pin to, in order.
+std::vector<int> benchCpus() {
+  std::vector<int> cpus;
+  if (const char* list = std::getenv("BCX_BENCH_CPUS")) {
+    std::string s(list);
+    for (std::size_t at = 0; at < s.size();) {
+      std::size_t comma = s.find(',', at);
+      if (comma == std::string::npos) comma = s.size();
+      const std::string part = s.substr(at, comma - at);
+      const std::size_t dash = part.find('-');
+      const int lo = std::stoi(part.substr(0, dash));
+      const int hi = dash == std::string::npos ? lo : std::stoi(part.substr(dash + 1));
+      for (int c = lo; c <= hi; ++c) cpus.push_back(c);
+      at = comma + 1;
+    }
+    return cpus;
+  }
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0)
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &set)) cpus.push_back(c);
+  return cpus;
+}
+
+std::string cpuList(std::size_t n) {
+  const std::vector<int> cpus = benchCpus();
+  std::string s;
+  for (std::size_t i = 0; i < n && i < cpus.size(); ++i) s += (s.empty() ? "" : ",") + std::to_string(cpus[i]);
+  return s;
+}
+
+// Runs argv with standard input from path and output to out; seconds.
+double runProcess(std::vector<std::string> argv, const std::string& path, const std::string& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -84,28 +124,72 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_BatchVsWc(benchmark::State& state, std::vector<std::string> bcxArgs, bool codes) {
+// jobs 0 = every bench CPU.
+void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool toFile) {
+  const bool codes = command == "verify";
   const std::string path = dataFile(codes);
-  std::vector<std::string> argv{BCX_TOOL_PATH};
-  argv.insert(argv.end(), bcxArgs.begin(), bcxArgs.end());
+  const std::size_t threads = jobs == 0 ? benchCpus().size() : static_cast<std::size_t>(jobs);
+  const std::string out = toFile ? std::string(BCX_BENCH_DIR) + "/bcx-batch-out.txt" : "/dev/null";
+  const std::vector<std::string> bcx{"taskset", "-c", cpuList(threads), BCX_TOOL_PATH, command, "ean13",
+                                     "-j", std::to_string(threads)};
+  const std::vector<std::string> wc{"taskset", "-c", cpuList(1), "wc", "-l"};
+  std::mt19937 rng(static_cast<unsigned>(threads) * 7 + static_cast<unsigned>(command.size()));
   std::vector<double> wcTimes, bcxTimes;
   for (auto _ : state) {
-    wcTimes.push_back(runProcess({"wc", "-l"}, path));
-    const double t = runProcess(argv, path);
-    bcxTimes.push_back(t);
-    state.SetIterationTime(t);
+    double w, b;
+    if (rng() % 2 == 0) {
+      w = runProcess(wc, path, "/dev/null");
+      b = runProcess(bcx, path, out);
+    } else {
+      b = runProcess(bcx, path, out);
+      w = runProcess(wc, path, "/dev/null");
+    }
+    wcTimes.push_back(w);
+    bcxTimes.push_back(b);
+    state.SetIterationTime(b);
   }
-  const double wc = median(wcTimes), bcx = median(bcxTimes);
-  state.counters["bcx_lines_per_s"] = kLines / bcx;
-  state.counters["wc_lines_per_s"] = kLines / wc;
-  state.counters["vs_wc"] = wc / bcx;
+  if (toFile) std::filesystem::remove(out);
+  const double wcTime = median(wcTimes), bcxTime = median(bcxTimes);
+  state.counters["threads"] = static_cast<double>(threads);
+  state.counters["bcx_lines_per_s"] = kLines / bcxTime;
+  state.counters["wc_lines_per_s"] = kLines / wcTime;
+  state.counters["vs_wc"] = wcTime / bcxTime;
 }
 
-BENCHMARK_CAPTURE(BM_BatchVsWc, check_ean13, {"check", "ean13"}, false)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BatchVsWc, complete_ean13, {"complete", "ean13"}, false)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BatchVsWc, verify_ean13, {"verify", "ean13"}, true)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BatchVsWc, check_ean13_one_thread, {"check", "-j", "1", "ean13"}, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+void registerAll() {
+  // The targets: -j1, -j2 and every CPU for each command, and -j1 to a file.
+  for (const char* command : {"check", "complete", "verify"}) {
+    for (int jobs : {1, 2, 0}) {
+      const std::string name = std::string("BatchVsWc/") + command + "/" + (jobs == 0 ? "all" : "j" + std::to_string(jobs));
+      benchmark::RegisterBenchmark(name.c_str(), BM_BatchVsWc, command, jobs, false)
+          ->UseManualTime()
+          ->Iterations(7)
+          ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark((std::string("BatchVsWc/") + command + "/j1_to_file").c_str(), BM_BatchVsWc,
+                                 command, 1, true)
+        ->UseManualTime()
+        ->Iterations(7)
+        ->Unit(benchmark::kMillisecond);
+  }
+  // The scaling curve of complete.
+  for (int jobs : {3, 4, 6, 8, 10, 12}) {
+    if (static_cast<std::size_t>(jobs) >= benchCpus().size()) break;
+    benchmark::RegisterBenchmark(("BatchVsWc/complete/j" + std::to_string(jobs)).c_str(), BM_BatchVsWc,
+                                 std::string("complete"), jobs, false)
+        ->UseManualTime()
+        ->Iterations(7)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -77,8 +77,12 @@ endif()" COMPONENT Development)
   # pkg-config: bcxlib.pc links the shared library where there is one;
   # bcxlib-static.pc names the static library by its file, so that a link
   # through it is static whatever lies beside it. Their prefix is found from
-  # where they lie (${pcfiledir}), so an installed tree may be moved.
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  # where they lie (${pcfiledir}), so an installed tree may be moved; a
+  # distribution's build, whose files stay where they are installed (and are
+  # found under a sysroot by PKG_CONFIG_SYSROOT_DIR), may write the prefix
+  # itself instead (BCX_RELOCATABLE_PC=OFF).
+  option(BCX_RELOCATABLE_PC "pkg-config files find their prefix from where they lie" ON)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR NOT BCX_RELOCATABLE_PC)
     set(BCX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   else()
     file(RELATIVE_PATH _up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")

@@ -149,6 +149,26 @@ TEST(LongDivision, FastPathEqualsPlainPathAtEveryLengthAndEdgeDivisor) {
   }
 }
 
+// The 32-character rounds of the wide kernel, which divideDecimal takes on
+// processors that have it: every tail after them, and a non-digit at each
+// place of a round, which ends the rounds there. Reports a skip elsewhere,
+// where the tests above reach the baseline only.
+TEST(LongDivision, WideKernelEqualsPlainPath) {
+  if (!bcx::digits::divideDecimalHasWideKernel())
+    GTEST_SKIP() << "no wide (AVX2) division kernel on this processor or target";
+  std::mt19937_64 rng(32);
+  for (std::size_t len = bcx::digits::kReciprocalFrom; len <= bcx::digits::kReciprocalFrom + 96; ++len) {
+    const std::string dividend = randomDigits(rng, len);
+    for (uint32_t d : kEdgeDivisors) expectSameAsPlain(dividend, d);
+  }
+  const std::string base = randomDigits(rng, bcx::digits::kReciprocalFrom + 64);
+  for (std::size_t at = 16; at < base.size(); ++at) {
+    std::string dividend = base;
+    dividend[at] = static_cast<char>(1 + rng() % 255);
+    expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+  }
+}
+
 // The largest running remainder, d - 1, entering blocks of nines: the widest
 // value a block step forms, where a step sized for a larger divisor, or a
 // reciprocal a little off, would overflow or round wrong.

@@ -1,6 +1,8 @@
-// bcxlib for .NET: the library's 30 functions by P/Invoke (BcxNative) and a
-// safe layer over them (Bcx). One source for every platform: the entry point
-// is chosen when the process runs, by its platform and pointer size.
+// bcxlib for .NET: the library's functions by P/Invoke (BcxNative) and a
+// safe layer over them (Bcx). The declarations of the exports are written by
+// the build into BcxNative.g.cs (bindings/generate.py), which is compiled
+// with this file. One source for every platform: the entry point is chosen
+// when the process runs, by its platform and pointer size.
 //
 //   32-bit Windows   bcxlib.dll, decorated names (_bcxGetEan13CheckDigit@4), stdcall
 //   64-bit Windows   bcxlib.dll, plain names, the platform's one convention
@@ -23,204 +25,13 @@ namespace Bcxlib
     /// the buffer's address (or IntPtr.Zero): read it only while the buffer is
     /// pinned, for the collector may move an array once the call returns.
     /// </summary>
-    public static class BcxNative
+    public static partial class BcxNative
     {
         const string Library = "bcxlib";
 
         /// <summary>True in a 32-bit Windows process, where the library is stdcall with decorated names.</summary>
         public static readonly bool Stdcall32 =
             IntPtr.Size == 4 && Environment.OSVersion.Platform == PlatformID.Win32NT;
-
-        public static int bcxGetEvenSum(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetEvenSum(digits) : Plain.bcxGetEvenSum(digits);
-        public static int bcxGetOddSum(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetOddSum(digits) : Plain.bcxGetOddSum(digits);
-        public static int bcxGetTotalSum(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetTotalSum(digits) : Plain.bcxGetTotalSum(digits);
-        public static int bcxAreAllCharacterDigits(byte[] text) =>
-            Stdcall32 ? Win32.bcxAreAllCharacterDigits(text) : Plain.bcxAreAllCharacterDigits(text);
-        public static int bcxGetNumberOfDigitsAtStart(byte[] text) =>
-            Stdcall32 ? Win32.bcxGetNumberOfDigitsAtStart(text) : Plain.bcxGetNumberOfDigitsAtStart(text);
-        public static int bcxGetLongFromDouble(double value) =>
-            Stdcall32 ? Win32.bcxGetLongFromDouble(value) : Plain.bcxGetLongFromDouble(value);
-        public static int bcxGetLongFromString(byte[] text) =>
-            Stdcall32 ? Win32.bcxGetLongFromString(text) : Plain.bcxGetLongFromString(text);
-        public static IntPtr bcxConvertNumberToString(uint number, byte[] output) =>
-            Stdcall32 ? Win32.bcxConvertNumberToString(number, output) : Plain.bcxConvertNumberToString(number, output);
-        public static IntPtr bcxDivStr(byte[] dividend, byte[] divisor, byte[] quotient, byte[] remainder) =>
-            Stdcall32 ? Win32.bcxDivStr(dividend, divisor, quotient, remainder) : Plain.bcxDivStr(dividend, divisor, quotient, remainder);
-        public static int bcxGetEan8CheckDigit(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetEan8CheckDigit(digits) : Plain.bcxGetEan8CheckDigit(digits);
-        public static int bcxGetEan13CheckDigit(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetEan13CheckDigit(digits) : Plain.bcxGetEan13CheckDigit(digits);
-        public static int bcxGetUpcACheckDigit(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetUpcACheckDigit(digits) : Plain.bcxGetUpcACheckDigit(digits);
-        public static int bcxGetSSCCCheckChar(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetSSCCCheckChar(digits) : Plain.bcxGetSSCCCheckChar(digits);
-        public static int bcxGetStd2Of5CheckDigit(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetStd2Of5CheckDigit(digits) : Plain.bcxGetStd2Of5CheckDigit(digits);
-        public static int bcxGetPostnetCheckDigit(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetPostnetCheckDigit(digits) : Plain.bcxGetPostnetCheckDigit(digits);
-        public static int bcxGetSupp2CheckDigit(byte[] text) =>
-            Stdcall32 ? Win32.bcxGetSupp2CheckDigit(text) : Plain.bcxGetSupp2CheckDigit(text);
-        public static int bcxGetSupp5CheckDigit(byte[] digits) =>
-            Stdcall32 ? Win32.bcxGetSupp5CheckDigit(digits) : Plain.bcxGetSupp5CheckDigit(digits);
-        public static IntPtr bcxGetCode128RefinedData(byte[] text, byte[] output) =>
-            Stdcall32 ? Win32.bcxGetCode128RefinedData(text, output) : Plain.bcxGetCode128RefinedData(text, output);
-        public static IntPtr bcxFilterNumbers(byte[] text, byte[] output) =>
-            Stdcall32 ? Win32.bcxFilterNumbers(text, output) : Plain.bcxFilterNumbers(text, output);
-        public static IntPtr bcxFilterAlphaNum(byte[] text, byte[] output) =>
-            Stdcall32 ? Win32.bcxFilterAlphaNum(text, output) : Plain.bcxFilterAlphaNum(text, output);
-        public static int bcxIsInputStringValid(byte[] text) =>
-            Stdcall32 ? Win32.bcxIsInputStringValid(text) : Plain.bcxIsInputStringValid(text);
-        public static int bcxIsSpecialChar(byte[] code) =>
-            Stdcall32 ? Win32.bcxIsSpecialChar(code) : Plain.bcxIsSpecialChar(code);
-        public static int bcxIsTextChar(byte[] code) =>
-            Stdcall32 ? Win32.bcxIsTextChar(code) : Plain.bcxIsTextChar(code);
-        public static int bcxContainsSpecialChars(byte[] codes) =>
-            Stdcall32 ? Win32.bcxContainsSpecialChars(codes) : Plain.bcxContainsSpecialChars(codes);
-        public static int bcxContainsTextChars(byte[] codes) =>
-            Stdcall32 ? Win32.bcxContainsTextChars(codes) : Plain.bcxContainsTextChars(codes);
-        public static IntPtr bcxCodewordToBinary(byte[] code, byte[] output) =>
-            Stdcall32 ? Win32.bcxCodewordToBinary(code, output) : Plain.bcxCodewordToBinary(code, output);
-        public static int bcxGetSymPos(byte[] symbolSet, byte[] symbol) =>
-            Stdcall32 ? Win32.bcxGetSymPos(symbolSet, symbol) : Plain.bcxGetSymPos(symbolSet, symbol);
-        public static int bcxIsValidSymbol(byte[] symbolSet, byte[] symbol) =>
-            Stdcall32 ? Win32.bcxIsValidSymbol(symbolSet, symbol) : Plain.bcxIsValidSymbol(symbolSet, symbol);
-        public static double bcxMIN3(double a, double b, double c) =>
-            Stdcall32 ? Win32.bcxMIN3(a, b, c) : Plain.bcxMIN3(a, b, c);
-        public static double bcxMAX3(double a, double b, double c) =>
-            Stdcall32 ? Win32.bcxMAX3(a, b, c) : Plain.bcxMAX3(a, b, c);
-
-        // The 32-bit Windows DLL exports each function only as "_" NAME "@" BYTES.
-        static class Win32
-        {
-            [DllImport(Library, EntryPoint = "_bcxGetEvenSum@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetEvenSum(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetOddSum@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetOddSum(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetTotalSum@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetTotalSum(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxAreAllCharacterDigits@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxAreAllCharacterDigits(byte[] text);
-            [DllImport(Library, EntryPoint = "_bcxGetNumberOfDigitsAtStart@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetNumberOfDigitsAtStart(byte[] text);
-            [DllImport(Library, EntryPoint = "_bcxGetLongFromDouble@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetLongFromDouble(double value);
-            [DllImport(Library, EntryPoint = "_bcxGetLongFromString@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetLongFromString(byte[] text);
-            [DllImport(Library, EntryPoint = "_bcxConvertNumberToString@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern IntPtr bcxConvertNumberToString(uint number, byte[] output);
-            [DllImport(Library, EntryPoint = "_bcxDivStr@16", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern IntPtr bcxDivStr(byte[] dividend, byte[] divisor, byte[] quotient, byte[] remainder);
-            [DllImport(Library, EntryPoint = "_bcxGetEan8CheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetEan8CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetEan13CheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetEan13CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetUpcACheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetUpcACheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetSSCCCheckChar@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetSSCCCheckChar(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetStd2Of5CheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetStd2Of5CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetPostnetCheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetPostnetCheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetSupp2CheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetSupp2CheckDigit(byte[] text);
-            [DllImport(Library, EntryPoint = "_bcxGetSupp5CheckDigit@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetSupp5CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "_bcxGetCode128RefinedData@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern IntPtr bcxGetCode128RefinedData(byte[] text, byte[] output);
-            [DllImport(Library, EntryPoint = "_bcxFilterNumbers@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern IntPtr bcxFilterNumbers(byte[] text, byte[] output);
-            [DllImport(Library, EntryPoint = "_bcxFilterAlphaNum@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern IntPtr bcxFilterAlphaNum(byte[] text, byte[] output);
-            [DllImport(Library, EntryPoint = "_bcxIsInputStringValid@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxIsInputStringValid(byte[] text);
-            [DllImport(Library, EntryPoint = "_bcxIsSpecialChar@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxIsSpecialChar(byte[] code);
-            [DllImport(Library, EntryPoint = "_bcxIsTextChar@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxIsTextChar(byte[] code);
-            [DllImport(Library, EntryPoint = "_bcxContainsSpecialChars@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxContainsSpecialChars(byte[] codes);
-            [DllImport(Library, EntryPoint = "_bcxContainsTextChars@4", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxContainsTextChars(byte[] codes);
-            [DllImport(Library, EntryPoint = "_bcxCodewordToBinary@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern IntPtr bcxCodewordToBinary(byte[] code, byte[] output);
-            [DllImport(Library, EntryPoint = "_bcxGetSymPos@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxGetSymPos(byte[] symbolSet, byte[] symbol);
-            [DllImport(Library, EntryPoint = "_bcxIsValidSymbol@8", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern int bcxIsValidSymbol(byte[] symbolSet, byte[] symbol);
-            [DllImport(Library, EntryPoint = "_bcxMIN3@24", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern double bcxMIN3(double a, double b, double c);
-            [DllImport(Library, EntryPoint = "_bcxMAX3@24", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
-            public static extern double bcxMAX3(double a, double b, double c);
-        }
-
-        // Everywhere else the names are plain and there is one convention.
-        static class Plain
-        {
-            [DllImport(Library, EntryPoint = "bcxGetEvenSum", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetEvenSum(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetOddSum", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetOddSum(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetTotalSum", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetTotalSum(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxAreAllCharacterDigits", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxAreAllCharacterDigits(byte[] text);
-            [DllImport(Library, EntryPoint = "bcxGetNumberOfDigitsAtStart", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetNumberOfDigitsAtStart(byte[] text);
-            [DllImport(Library, EntryPoint = "bcxGetLongFromDouble", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetLongFromDouble(double value);
-            [DllImport(Library, EntryPoint = "bcxGetLongFromString", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetLongFromString(byte[] text);
-            [DllImport(Library, EntryPoint = "bcxConvertNumberToString", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern IntPtr bcxConvertNumberToString(uint number, byte[] output);
-            [DllImport(Library, EntryPoint = "bcxDivStr", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern IntPtr bcxDivStr(byte[] dividend, byte[] divisor, byte[] quotient, byte[] remainder);
-            [DllImport(Library, EntryPoint = "bcxGetEan8CheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetEan8CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetEan13CheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetEan13CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetUpcACheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetUpcACheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetSSCCCheckChar", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetSSCCCheckChar(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetStd2Of5CheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetStd2Of5CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetPostnetCheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetPostnetCheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetSupp2CheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetSupp2CheckDigit(byte[] text);
-            [DllImport(Library, EntryPoint = "bcxGetSupp5CheckDigit", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetSupp5CheckDigit(byte[] digits);
-            [DllImport(Library, EntryPoint = "bcxGetCode128RefinedData", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern IntPtr bcxGetCode128RefinedData(byte[] text, byte[] output);
-            [DllImport(Library, EntryPoint = "bcxFilterNumbers", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern IntPtr bcxFilterNumbers(byte[] text, byte[] output);
-            [DllImport(Library, EntryPoint = "bcxFilterAlphaNum", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern IntPtr bcxFilterAlphaNum(byte[] text, byte[] output);
-            [DllImport(Library, EntryPoint = "bcxIsInputStringValid", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxIsInputStringValid(byte[] text);
-            [DllImport(Library, EntryPoint = "bcxIsSpecialChar", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxIsSpecialChar(byte[] code);
-            [DllImport(Library, EntryPoint = "bcxIsTextChar", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxIsTextChar(byte[] code);
-            [DllImport(Library, EntryPoint = "bcxContainsSpecialChars", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxContainsSpecialChars(byte[] codes);
-            [DllImport(Library, EntryPoint = "bcxContainsTextChars", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxContainsTextChars(byte[] codes);
-            [DllImport(Library, EntryPoint = "bcxCodewordToBinary", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern IntPtr bcxCodewordToBinary(byte[] code, byte[] output);
-            [DllImport(Library, EntryPoint = "bcxGetSymPos", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxGetSymPos(byte[] symbolSet, byte[] symbol);
-            [DllImport(Library, EntryPoint = "bcxIsValidSymbol", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern int bcxIsValidSymbol(byte[] symbolSet, byte[] symbol);
-            [DllImport(Library, EntryPoint = "bcxMIN3", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern double bcxMIN3(double a, double b, double c);
-            [DllImport(Library, EntryPoint = "bcxMAX3", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-            public static extern double bcxMAX3(double a, double b, double c);
-        }
     }
 
     /// <summary>

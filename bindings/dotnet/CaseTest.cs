@@ -1,6 +1,7 @@
 // Runs the C++ suites' case tables (the file bcx_case_rows writes) through
-// BcxNative, and through Bcx where a row fits its string form, and checks
-// that the declarations match the export table. Exits 1 on any mismatch.
+// BcxNative, and through Bcx where a row fits its string form (an export Bcx
+// does not wrap is named in the summary), and checks that the declarations
+// match the export table. Exits 1 on any mismatch.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -122,7 +123,10 @@ static class CaseTest
             if (!Rooms.TryGetValue(w.Item1, out r) || r[0] != w.Item2 || r[1] != w.Item3)
                 Fail("Bcx", "the room of " + w.Item1 + " is not the library's");
         }
-        if (Rooms.Count != want.Length) Fail("Bcx", "the library has rooms the safe layer does not know");
+        // A room of a function the safe layer wraps must be one it knows.
+        foreach (var key in Rooms.Keys)
+            if (Safe.ContainsKey(key.Split('/')[0]) && !want.Any(w => w.Item1 == key))
+                Fail("Bcx", "the library has a room the safe layer does not know: " + key);
     }
 
     class Buffers : IDisposable
@@ -247,9 +251,10 @@ static class CaseTest
     };
 
     // The safe layer always gives full-room buffers and a remainder: rows
-    // with an absent or in-place buffer, or no remainder, are the raw layer's.
+    // with an absent or in-place buffer, or no remainder, are the raw layer's,
+    // as are the rows of an export the safe layer does not wrap.
     static bool SafeFits(Export e, string[] args) =>
-        args.Select((a, i) => e.Params[i] != "buffer" || a == "@out").All(ok => ok);
+        Safe.ContainsKey(e.Name) && args.Select((a, i) => e.Params[i] != "buffer" || a == "@out").All(ok => ok);
 
     static string Show(object v)
     {
@@ -304,7 +309,11 @@ static class CaseTest
                 safe++;
             }
         }
-        Console.WriteLine($"{exports.Count} declarations checked; {native} case rows through BcxNative, {safe} through Bcx; {failures} failures");
+        var unwrapped = exports.Where(x => !Safe.ContainsKey(x.Name)).Select(x => x.Name).ToList();
+        foreach (var name in Safe.Keys.Where(n => !exports.Any(x => x.Name == n)))
+            Fail("Bcx", "wraps " + name + ", which is not an export");
+        Console.WriteLine($"{exports.Count} declarations checked; {native} case rows through BcxNative, {safe} through Bcx; " +
+                          (unwrapped.Count == 0 ? "" : $"not in Bcx: {string.Join(", ", unwrapped)}; ") + $"{failures} failures");
         return failures == 0 ? 0 : 1;
     }
 }

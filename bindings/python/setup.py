@@ -20,6 +20,15 @@ BUNDLE = os.environ.get("BCXLIB_BUNDLE")
 LIBRARY_NAME = "libbcxlib.so.1"
 
 
+def generated():
+    # bcxlib.raw's functions and the export description are written by the
+    # build (bindings/generate.py); build_wheels.py adds them to the copy it builds.
+    for module in ("_exports.py", "_functions.py"):
+        if not os.path.isfile(os.path.join(HERE, "src", "bcxlib", module)):
+            raise SystemExit(f"src/bcxlib/{module} is missing: build the wheels with "
+                             "cmake --workflow --preset bindings (bindings/python/build_wheels.py)")
+
+
 def version():
     if os.environ.get("BCXLIB_VERSION"):
         return os.environ["BCXLIB_VERSION"]
@@ -50,6 +59,7 @@ class Wheel(bdist_wheel):
         return "py3", "none", sysconfig.get_platform().replace("-", "_").replace(".", "_")
 
 
+generated()
 setup(
     version=version(),
     package_dir={"": "src"},

@@ -1,8 +1,9 @@
 # Shared part of the Linux cross toolchains: Debian's cross compiler for
 # BCX_CROSS_TRIPLE, the target's C and C++ runtime from its cross packages
 # (/usr/<triple>), and qemu-user as CTest's emulator. Included by the
-# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU and
-# BCX_MULTIARCH (Debian's multiarch name, where libgmp-dev:<arch> installs).
+# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU
+# and BCX_MULTIARCH (Debian's multiarch name, where libgmp-dev:<arch>
+# installs).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${BCX_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${BCX_CROSS_TRIPLE}-g++)
@@ -17,10 +18,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Target programs run under qemu-user, their loader and libraries taken from
-# the cross tree.
+# Target programs run under qemu-user on the cross tree's loader and
+# libraries. LD_LIBRARY_PATH keeps the loader there: where Debian's
+# libc6:<arch> is installed too (as libgmp-dev:<arch> brings it), the
+# loader's cache would otherwise pair the cross tree's ld.so with that other
+# libc, a mismatch under which threaded programs hang.
 find_program(BCX_QEMU_PROGRAM ${BCX_QEMU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} -L /usr/${BCX_CROSS_TRIPLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} -L /usr/${BCX_CROSS_TRIPLE}
+                                  -E LD_LIBRARY_PATH=/usr/${BCX_CROSS_TRIPLE}/lib)
 
 # GoogleTest is built for the target from the sources libgtest-dev installs.
 set(BCX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for a target without its packages")

@@ -306,6 +306,12 @@ const Row kRows[] = {
            "{ sleep 0.3; : > f; cat > /dev/null; }",
            "", 0, {"bcx: f: input changed while being read", "st=2"}, 2),
 
+    // Threads: as many workers as the CPUs the process may run on (two
+    // here, and the main thread), counted while bcx waits for input.
+    script("ThreadsFollowAffinity",
+           "sleep 3 | taskset -c 0,1 $BCX check ean13 & p=$!; sleep 1.5; cat /proc/$p/comm; ls /proc/$p/task | wc -l; wait",
+           "bcx\n3\n", 0, {}, 0),
+
     // The front end's own errors carry the bcx: prefix; verify names CODE.
     {"OptionErrorPrefixed", {"check", "ean13", "-j", "x"}, "", 2, {"bcx: "}, -1},
     script("VerifyHelpSaysCode", "$BCX verify --help | grep -c DATA; $BCX verify --help | grep -q 'SYMBOLOGY \\[CODE...\\]' && echo ok",
@@ -323,8 +329,36 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 class Bcx : public ::testing::TestWithParam<Row> {};
 
+// A sanitizer reserves terabytes of address space, adds its shadow memory
+// and may run a thread of its own: the rows on memory limits, peak memory
+// and the thread count measure bcx only without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizer = true;
+#else
+constexpr bool kSanitizer = false;
+#endif
+#else
+constexpr bool kSanitizer = false;
+#endif
+
 TEST_P(Bcx, PrintsAndExits) {
   const Row& row = GetParam();
+  if (kSanitizer && (row.maxRssKb > 0 || row.shell.find("ulimit -v") != std::string::npos ||
+                     row.shell.find("/task") != std::string::npos))
+    GTEST_SKIP() << "measures memory or threads, which the sanitizer changes";
+#if defined(BCX_TOOL_EMULATOR)
+  // The limit would bind the emulator, which reserves the guest's whole
+  // address space up front, before bcx itself.
+  if (row.shell.find("ulimit -v") != std::string::npos)
+    GTEST_SKIP() << "a memory limit cannot be set for bcx alone under qemu-user";
+  // A row that changes bcx's input after a fixed sleep expects bcx to be
+  // reading by then; under the emulator its start-up alone can take longer.
+  if (row.shell.find("sleep ") != std::string::npos)
+    GTEST_SKIP() << "timed against a sleep, which bcx's start-up under qemu-user can outlast";
+#endif
   const auto r = row.shell.empty() ? runBcx(row.args, row.input, row.stdinText)
                                    : bcx::cli_test::runShell(row.shell, row.input, row.stdinText);
   EXPECT_EQ(r.out, row.out);

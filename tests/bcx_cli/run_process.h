@@ -46,12 +46,27 @@ inline std::string slurp(const std::string& path) {
 
 // What a shell script calls bcx by: $BCX (the scripts exec it, so that
 // the peak memory measured is bcx's).
-inline std::string toolCommand() { return BCX_TOOL_PATH; }
+// A cross build starts the target's bcx through the emulator the tests run
+// under (CMAKE_CROSSCOMPILING_EMULATOR, which the build passes as
+// BCX_TOOL_EMULATOR, its words as string literals): the host cannot run it.
+inline std::vector<std::string> toolWords() {
+#if defined(BCX_TOOL_EMULATOR)
+  return {BCX_TOOL_EMULATOR, BCX_TOOL_PATH};
+#else
+  return {BCX_TOOL_PATH};
+#endif
+}
+
+inline std::string toolCommand() {
+  std::string command;
+  for (const auto& word : toolWords()) command += (command.empty() ? "" : " ") + word;
+  return command;
+}
 
 inline Result runProgram(const std::vector<std::string>& words, Input how, const std::string& input);
 
 inline Result runBcx(const std::vector<std::string>& args, Input how = Input::kNone, const std::string& input = "") {
-  std::vector<std::string> words{BCX_TOOL_PATH};
+  std::vector<std::string> words = toolWords();
   words.insert(words.end(), args.begin(), args.end());
   return runProgram(words, how, input);
 }
@@ -62,7 +77,7 @@ inline Result runShell(const std::string& script, Input how = Input::kNone, cons
   ::setenv("BCX", toolCommand().c_str(), 1);
   std::string dir = ::testing::TempDir() + "bcx-sh-XXXXXX";
   if (::mkdtemp(dir.data()) == nullptr) return {};
-  Result r = runProgram({"/bin/sh", "-c", "cd '" + dir + "' && " + script}, how, input);
+  Result r = runProgram({"/bin/sh", "-c", "cd '" + dir + "' || exit 99\n" + script}, how, input);
   const std::string clean = "rm -rf '" + dir + "'";
   if (std::system(clean.c_str()) != 0) r.status = -2;
   return r;

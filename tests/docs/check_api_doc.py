@@ -11,11 +11,11 @@
   c          the C example compiles as strict C99 and prints the documented
              output
   python     the Python example prints the documented output
-  csharp     the C# excerpts stand in bindings/dotnet/Bcx.cs as shown; each
-             DllImport there names an export, decorated with StdCall or plain
-             with Cdecl, with the header's types and argument bytes, every
-             export both ways; with --mcs and --mono the host example prints
-             the documented output
+  csharp     the C# excerpts stand in bindings/dotnet/Bcx.cs and the
+             generated BcxNative.g.cs as shown; each DllImport there names an
+             export, decorated with StdCall or plain with Cdecl, with the
+             header's types and argument bytes, every export both ways; with
+             --mcs and --mono the host example prints the documented output
 
 Standard library only.
 """
@@ -372,23 +372,34 @@ def check_imports(where, code, decls, bytes_of, complete):
 
 def check_csharp(args):
     """The C# of the reference against bindings/dotnet: every excerpt is in
-    the source, every import there is right, and with --mcs and --mono the
-    host example, compiled with the source, prints what the reference shows."""
+    the source it names, every import in the sources is right, and with
+    --mcs and --mono the host example, compiled with the sources, prints what
+    the reference shows. With --excerpts-only (the generated declarations not
+    at hand) only the excerpts of the sources given are checked."""
     doc = read(args.doc)
     decls = header_declarations(args.header)
     bytes_of = dict(exports(args.exports))
-    source = read(args.source)
-    blocks = [(p, b) for p, b in source_blocks(doc) if p.endswith(os.path.basename(args.source))]
+    sources = {os.path.basename(path): read(path) for path in args.source}
+    blocks = source_blocks(doc)
     if not blocks:
-        fail(f"docs: no excerpt of {args.source}")
+        fail("docs: no excerpt of the C# bindings")
+    checked = 0
     for path, block in blocks:
+        source = sources.get(os.path.basename(path))
+        if source is None:
+            if not args.excerpts_only:
+                fail(f"docs: an excerpt of {path}, which is none of the sources given")
+            continue
         check_excerpt(path, block, source)
         check_imports(f"the reference's excerpt of {path}:", block, decls, bytes_of, complete=False)
-    n = check_imports(args.source, source, decls, bytes_of, complete=True)
+        checked += 1
+    n = 0
+    if not args.excerpts_only:
+        n = check_imports(" and ".join(args.source), "\n".join(sources.values()), decls, bytes_of, complete=True)
     host = marked_block(doc, "example: csharp")
     if "[DllImport" in host:
         fail("the C# host example declares imports of its own instead of using the bindings")
-    print(f"{len(blocks)} excerpts and {n} imports of {args.source} checked")
+    print(f"{checked} of {len(blocks)} excerpts and {n} imports of {', '.join(sources)} checked")
     if not (args.mcs and args.mono):
         return
     with tempfile.TemporaryDirectory() as work:
@@ -396,8 +407,8 @@ def check_csharp(args):
         with open(src, "w", encoding="utf-8") as f:
             f.write(host)
         exe = os.path.join(work, "host.exe")
-        shutil.copy(os.path.join(os.path.dirname(args.source), "Bcxlib.dll.config"), exe + ".config")
-        build = [args.mcs, "-nologo", "-warnaserror+", "-out:" + exe, src, args.source]
+        shutil.copy(os.path.join(os.path.dirname(args.source[0]), "Bcxlib.dll.config"), exe + ".config")
+        build = [args.mcs, "-nologo", "-warnaserror+", "-out:" + exe, src, *args.source]
         r = subprocess.run(build, capture_output=True, text=True)
         if r.returncode != 0:
             fail(f"the C# example does not build: {' '.join(build)}\n{r.stdout}{r.stderr}")
@@ -421,7 +432,10 @@ def main():
     p.add_argument("--include")
     p.add_argument("--emulator", help="runs the C example's program (wine)")
     p.add_argument("--exe-dir", help="where the C example's program is written")
-    p.add_argument("--source", help="the C# bindings (bindings/dotnet/Bcx.cs)")
+    p.add_argument("--source", action="append", default=[],
+                   help="a source of the C# bindings (bindings/dotnet/Bcx.cs, the generated BcxNative.g.cs)")
+    p.add_argument("--excerpts-only", action="store_true",
+                   help="check only the excerpts of the sources given, not that they import every export")
     p.add_argument("--mcs", help="a C# compiler: build and run the C# example")
     p.add_argument("--mono", help="the runtime that runs the C# example")
     args = p.parse_args()

@@ -3,7 +3,7 @@
 # signatures.c to include:
 #   int32_t (BCX_CALL* const p_bcxGetEvenSum)(const char* digits) = bcxGetEvenSum;
 #   cmake -DDOC=<docs/api.md> -DOUTPUT=<file> -P documented_signatures.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 
 file(READ "${DOC}" doc)
 # Semicolons would split the matches as a CMake list.

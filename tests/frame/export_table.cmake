@@ -5,7 +5,7 @@
 #         -P export_table.cmake
 # The number of functions is stated once, in docs/api.md, whose check
 # compares it with the list.
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 
 foreach(var NM LIBRARY EXPECTED)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")

@@ -1,7 +1,7 @@
 # The shared library asks the loader for the C library only (and, in a
 # sanitizer build, the sanitizer's runtime): no C++ runtime for hosts to carry.
 #   cmake -DOBJDUMP=<objdump> -DLIBRARY=<libbcxlib.so> -P needed_libraries.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}")

@@ -3,7 +3,7 @@
 # in the compiler runtime's processor-model record (a constructor that fills
 # writable bytes at load time).
 #   cmake -DOBJDUMP=<objdump> -DNM=<nm> -DARCHIVE=<libbcxlib.a> -DLIBRARY=<shared library> -P writable_data.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 execute_process(COMMAND "${OBJDUMP}" -h -w "${ARCHIVE}" OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} failed on ${ARCHIVE}")

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+
+#if defined(__i386__) && !defined(__SSE2__)
+#define BCX_X87_ONLY 1
+#endif
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -102,19 +106,30 @@ TEST(Extremes, NanTextsNameTheirBits) {
   } kNaNs[] = {
       {"nan", 0x7ff8000000000000},           {"-nan", 0xfff8000000000000},
       {"nan(0x1)", 0x7ff8000000000001},      {"-nan(0xc0ffee02)", 0xfff80000c0ffee02},
-      {"nan(0x7ffffffffffff)", 0x7fffffffffffffff}, {"snan(0x5)", 0x7ff0000000000005},
-      {"-snan(0x4000000000000)", 0xfff4000000000000},
+      {"nan(0x7ffffffffffff)", 0x7fffffffffffffff},
+#if !defined(BCX_X87_ONLY)
+      {"snan(0x5)", 0x7ff0000000000005}, {"-snan(0x4000000000000)", 0xfff4000000000000},
+#endif
   };
   for (const auto& n : kNaNs) {
     const auto v = bcx::invoke::detail::parseDouble(n.text);
     ASSERT_TRUE(v.has_value()) << n.text;
     EXPECT_EQ(hex(bitsOf(*v)), hex(n.bits)) << n.text;
-    EXPECT_EQ(bcx::invoke::detail::formatDouble(fromBits(n.bits)), n.text);
+    EXPECT_EQ(bcx::invoke::detail::formatDouble(std::bit_cast<double>(n.bits)), n.text);
   }
   for (const char* bad : {"nan(0x8000000000000)", "nan(0x10000000000000)", "snan(0x0)", "snan", "nan(1)", "nan(0x)",
                           "nan(0x1", "nan()", "nan(0xg)"})
     EXPECT_FALSE(bcx::invoke::detail::parseDouble(bad).has_value()) << bad;
 }
+
+#if defined(BCX_X87_ONLY)
+// Without SSE2 a double passed or returned by value goes through the x87
+// registers, and loading a signalling NaN there quiets it: the texts of
+// signalling NaNs cannot come back bit for bit.
+TEST(Extremes, SignallingNanTextsNameTheirBits) {
+  GTEST_SKIP() << "x87 only: a signalling NaN does not survive being passed by value";
+}
+#endif
 
 #if defined(__SSE2__)
 TEST(Extremes, HostDenormalModesChangeNoPick) {
@@ -122,6 +137,10 @@ TEST(Extremes, HostDenormalModesChangeNoPick) {
   api.bcxMIN3 = &min3Daz;
   api.bcxMAX3 = &max3Daz;
   expectEveryExtremesRow(api);
+}
+#else
+TEST(Extremes, HostDenormalModesChangeNoPick) {
+  GTEST_SKIP() << "the denormal modes set here are SSE2's (MXCSR), which this target lacks";
 }
 #endif
 

@@ -236,4 +236,42 @@ void testFlippingPage(Library& lib) {
   expectNoProbeFaults("after the flipping page");
 }
 
+#if defined(_WIN64)
+// Only processor faults are the guard's: any other exception raised inside a
+// calculator passes on to the host's own handlers, and the call then goes on
+// as if nothing had happened. A hardware breakpoint on the text raises one
+// (a single-step exception, not a fault) when the calculator reads it; the
+// host's top-level filter takes it, clears the breakpoint and continues.
+namespace {
+std::atomic<long> singleSteps{0};
+
+LONG WINAPI takeSingleStep(EXCEPTION_POINTERS* e) {
+  if (e->ExceptionRecord->ExceptionCode != EXCEPTION_SINGLE_STEP) return EXCEPTION_CONTINUE_SEARCH;
+  singleSteps.fetch_add(1);
+  e->ContextRecord->Dr0 = 0;
+  e->ContextRecord->Dr7 = 0;
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+}  // namespace
+
+void testForeignException(Library& lib) {
+  static char text[] = "4006381333931";
+  const LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(takeSingleStep);
+  for (const auto& g : guardedCalculators(lib.api)) {
+    singleSteps.store(0);
+    CONTEXT c{};
+    c.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    if (!GetThreadContext(GetCurrentThread(), &c)) fail("GetThreadContext failed, error %lu", GetLastError());
+    c.Dr0 = reinterpret_cast<DWORD64>(text + 3);
+    c.Dr7 = 1 | (3u << 16);  // breakpoint 0, local, on reading or writing its byte
+    if (!SetThreadContext(GetCurrentThread(), &c)) fail("SetThreadContext failed, error %lu", GetLastError());
+    expectAnswer(g, text, g.answer, "text under a hardware breakpoint");
+    if (singleSteps.load() != 1)
+      fail("%s: the host's filter saw %ld single-step exceptions, expected 1", g.name, singleSteps.load());
+  }
+  SetUnhandledExceptionFilter(before);
+  expectNoProbeFaults("foreign exception");
+}
+#endif
+
 }  // namespace bcx::host

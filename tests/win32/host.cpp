@@ -198,6 +198,9 @@ constexpr Test kTests[] = {
     {"version", testVersionResource},
     {"faults", testFaults},
     {"flipping-page", testFlippingPage},
+#if defined(_WIN64)
+    {"foreign-exception", testForeignException},
+#endif
 };
 
 }  // namespace

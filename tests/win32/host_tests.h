@@ -17,5 +17,8 @@ void testEntryPoint(Library& lib);
 void testVersionResource(Library& lib);
 void testFaults(Library& lib);
 void testFlippingPage(Library& lib);
+#if defined(_WIN64)
+void testForeignException(Library& lib);
+#endif
 
 }  // namespace bcx::host

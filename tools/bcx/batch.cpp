@@ -551,27 +551,59 @@ class PipeSource {
   bool skipping_ = false;
 };
 
-// Workers take block numbers in turn, fill and process their block in ring
-// slot k mod n once the writer has freed it, and the writer (this thread)
-// emits the slots in block order. fill(k, block) returns false at the end
-// of the input or on a failure (block.failure); pipe inputs fill under a
-// lock, in order.
+// Workers take block numbers in turn and fill and process block k in ring
+// slot k mod n once it is free. Whichever worker finishes the block that is
+// next in input order writes it, and any after it that are done, and frees
+// their slots: no thread waits to be woken for each block, which under a
+// loaded machine's scheduling delays would cap the throughput. fill(k,
+// block, stop) returns false at the end of the input or on a failure
+// (block.failure); pipe inputs fill in order.
 template <class Fill>
 void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view file, unsigned jobs,
                std::size_t bufferSize, Fill fill) {
-  const std::size_t ringSize = static_cast<std::size_t>(jobs) + 2;
+  // Room for every worker to be a block ahead of one that is held up.
+  const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs) + 2;
   std::vector<Block> ring(ringSize);
   for (auto& b : ring) b.in.resize(bufferSize);
   std::vector<uint64_t> ready(ringSize, UINT64_MAX);
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
-  std::condition_variable freed, done, turn;
+  std::condition_variable freed, turn, finished;
   uint64_t next = 0;
-  uint64_t writerAt = 0;  // the block the writer waits for
-  uint64_t base = 0;      // lines before it
+  uint64_t writeAt = 0;    // the next block to write
+  bool writing = false;    // a worker is writing
+  uint64_t base = 0;       // lines before block writeAt
   uint64_t total = UINT64_MAX;  // blocks there are, once known
   std::atomic<bool> stop{false};
+
+  // With m held by lock: writes the blocks that are next and done.
+  auto writeReady = [&](std::unique_lock<std::mutex>& lock) {
+    while (!writing && !stop && writeAt < total && ready[static_cast<std::size_t>(writeAt % ringSize)] == writeAt) {
+      const uint64_t k = writeAt;
+      const auto i = static_cast<std::size_t>(k % ringSize);
+      writing = true;
+      lock.unlock();
+      Block& b = ring[i];
+      bool ok = true;
+      if (!b.failure.empty()) {
+        emitter.trouble(b.failure);
+        ok = false;
+      } else {
+        emitter.emit(b, file, base);
+        base += b.lines;
+        ok = !emitter.failed();
+      }
+      lock.lock();
+      writing = false;
+      if (!ok) stop = true;
+      freeFor[i] = k + ringSize;
+      ++writeAt;
+      freed.notify_all();
+      turn.notify_all();
+      finished.notify_all();
+    }
+  };
 
   auto work = [&] {
     for (;;) {
@@ -582,17 +614,21 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       if (stop || k >= total) return;
       Block& b = ring[i];
       lock.unlock();
-      bool filled = false;
-      // A block with much to print writes it out itself on its turn,
-      // while the writer waits for it.
+      // A block with much to print writes it out itself on its turn.
       auto flush = [&](Block& blk) {
         {
           std::unique_lock l(m);
-          turn.wait(l, [&] { return writerAt == k || stop; });
+          turn.wait(l, [&] { return (writeAt == k && !writing) || stop; });
           if (stop) return false;
+          writing = true;
         }
-        return flushPart(emitter, blk, file, base);
+        const bool ok = flushPart(emitter, blk, file, base);
+        std::lock_guard l(m);
+        writing = false;
+        if (!ok) stop = true;
+        return ok;
       };
+      bool filled = false;
       try {
         filled = fill(k, b, stop);
         if (filled) lines.run(b, flush);
@@ -602,14 +638,12 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       lock.lock();
       if (!filled && b.failure.empty()) {
         total = std::min(total, k);
-        lock.unlock();
-        done.notify_all();
+        finished.notify_all();
         freed.notify_all();
         return;
       }
       ready[i] = k;
-      lock.unlock();
-      done.notify_all();
+      writeReady(lock);
     }
   };
   std::vector<std::thread> workers;
@@ -625,32 +659,9 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     for (auto& t : workers) t.join();
     throw;
   }
-
-  for (uint64_t k = 0;; ++k) {
-    const auto i = static_cast<std::size_t>(k % ringSize);
-    std::unique_lock lock(m);
-    writerAt = k;
-    lock.unlock();
-    turn.notify_all();
-    lock.lock();
-    done.wait(lock, [&] { return ready[i] == k || k >= total; });
-    if (ready[i] != k) break;
-    lock.unlock();
-    Block& b = ring[i];
-    if (!b.failure.empty()) {
-      emitter.trouble(b.failure);
-      break;
-    }
-    emitter.emit(b, file, base);
-    base += b.lines;
-    if (emitter.failed()) break;
-    lock.lock();
-    freeFor[i] = k + ringSize;
-    lock.unlock();
-    freed.notify_all();
-  }
   {
-    std::lock_guard lock(m);
+    std::unique_lock lock(m);
+    finished.wait(lock, [&] { return stop || (writeAt >= total && !writing); });
     stop = true;
   }
   freed.notify_all();

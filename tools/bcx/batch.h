@@ -25,7 +25,7 @@ inline constexpr int kExitTrouble = 2;
 
 struct StreamOptions {
   unsigned jobs = 0;                  // worker threads; 0 = one per CPU the process may run on
-  std::size_t blockSize = 64 * 1024;  // bytes of input a block starts lines in
+  std::size_t blockSize = 256 * 1024;  // bytes of input a block starts lines in
 };
 
 // The CPUs this process may run on (its affinity mask), at least 1.

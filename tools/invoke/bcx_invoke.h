@@ -145,7 +145,10 @@ inline std::optional<double> parseDouble(const char* s) {
     const bool quiet = body[0] == 'n';
     const auto payload = parseNanPayload(body.substr(quiet ? 3 : 4));
     if (!payload || (*payload & kQuietBit) != 0 || (!quiet && *payload == 0)) return std::nullopt;
-    v = std::bit_cast<double>(kExponent | (quiet ? kQuietBit : 0) | *payload);
+    // Made from its bits with the sign, never negated as a double: x87
+    // arithmetic (32-bit x86 without SSE2) would quiet a signalling NaN.
+    const uint64_t sign = neg ? uint64_t{1} << 63 : 0;
+    return std::bit_cast<double>(sign | kExponent | (quiet ? kQuietBit : 0) | *payload);
   } else {
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
     if (ec != std::errc() || p != body.data() + body.size()) return std::nullopt;
@@ -154,11 +157,13 @@ inline std::optional<double> parseDouble(const char* s) {
 }
 
 inline std::string formatDouble(double v) {
-  if (v != v) {
-    const auto bits = std::bit_cast<uint64_t>(v);
+  // A NaN is told by its bits, before any floating-point operation: on x87
+  // one would quiet a signalling NaN.
+  const auto bits = std::bit_cast<uint64_t>(v);
+  if ((bits & kExponent) == kExponent && (bits & kFraction) != 0) {
     const bool quiet = (bits & kQuietBit) != 0;
     const uint64_t payload = bits & kFraction & ~kQuietBit;
-    std::string out = std::signbit(v) ? "-" : "";
+    std::string out = (bits >> 63) != 0 ? "-" : "";
     out += quiet ? "nan" : "snan";
     if (payload != 0 || !quiet) {
       char hex[24];

@@ -4,17 +4,18 @@ import struct
 
 import pytest
 
-from bcxlib import _library, raw
+from bcxlib import _exports, raw
 from conftest import EXPORTS, ROOMS, ROWS
 
 CANARY = b"\x5a"  # what the C++ suites fill buffers with
 
 
 def test_declarations_match_the_export_table():
-    # Names and order, argument bytes (the 32-bit Windows names) and the
-    # kinds of result and arguments, as the C++ header's types give them.
+    # The description packaged with the wheel is this build's: names and
+    # order, argument bytes (the 32-bit Windows names) and the kinds of result
+    # and arguments, as the C++ header's types give them.
     assert EXPORTS, "the case file lists no exports"
-    declared = [(n, b, r, p) for n, b, r, p in _library.SIGNATURES]
+    declared = [(n, b, r, p) for n, b, r, p in _exports.EXPORTS]
     assert declared == [(e.name, e.bytes, e.result, e.params) for e in EXPORTS]
     for e in EXPORTS:
         assert callable(getattr(raw, e.name)), e.name
@@ -106,8 +107,8 @@ def run(row, default_rooms=False):
     got = getattr(raw, row.fn)(*args)
     if export.result == "double":
         return got
-    if row.fn == "bcxDivStr":
-        text = b"(null)" if got is None else got[0] + (b"" if got[1] is None else b" " + got[1])
+    if isinstance(got, tuple):  # the texts of several buffers, as the C++ suites join them
+        text = b" ".join(t for t in got if t is not None)
     elif export.result == "buffer":
         text = b"(null)" if got is None else got
     else:

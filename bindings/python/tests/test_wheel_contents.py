@@ -23,8 +23,9 @@ def test_name_tag_and_contents_agree(wheel, tmp_path):
     names = set(z.namelist())
     info = f"bcxlib-{bcxlib.__version__}.dist-info"
     metadata = z.read(f"{info}/WHEEL").decode()
-    modules = {f"bcxlib/{m}.py" for m in ("__init__", "_codes", "_library", "raw", "exceptions", "ean8", "ean13",
-                                           "upca", "gtin14", "sscc", "isbn13", "postnet")}
+    modules = {f"bcxlib/{m}.py" for m in ("__init__", "_codes", "_library", "_calls", "_exports", "_functions",
+                                           "raw", "exceptions", "ean8", "ean13", "upca", "gtin14", "sscc",
+                                           "isbn13", "postnet")}
     assert modules | {"bcxlib/py.typed"} <= names
     assert name.startswith(f"bcxlib-{bcxlib.__version__}-py3-none-")
     bundled = "bcxlib/" + _library.FILE_NAME

@@ -1,7 +1,7 @@
 """bcxlib for Python: check characters, data screening and decimal-text
 arithmetic for barcode encoders, through the bcxlib shared library.
 
-- :mod:`bcxlib.raw`: the library's 30 functions one to one (bytes in, the
+- :mod:`bcxlib.raw`: the library's functions one to one (bytes in, the
   library's results out);
 - :mod:`bcxlib.ean8`, :mod:`~bcxlib.ean13`, :mod:`~bcxlib.upca`,
   :mod:`~bcxlib.gtin14`, :mod:`~bcxlib.sscc`, :mod:`~bcxlib.isbn13`,

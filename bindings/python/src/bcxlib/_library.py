@@ -1,4 +1,5 @@
-"""Finding and loading the shared library, and declaring its 30 functions."""
+"""Finding and loading the shared library, and declaring its exports
+(bcxlib._exports: the kinds of each one's result and arguments)."""
 from __future__ import annotations
 
 import ctypes
@@ -8,42 +9,7 @@ import sys
 import threading
 from typing import Any, Callable, Dict, Optional, Tuple
 
-# Every export in the library's order: name, bytes of its arguments on a
-# 32-bit stack (the 32-bit Windows name is "_" NAME "@" BYTES), the kind of
-# its result and of each argument. "text" is a const char*, "buffer" a char*
-# the library writes (as a result: the buffer's address, or null).
-SIGNATURES: Tuple[Tuple[str, int, str, Tuple[str, ...]], ...] = (
-    ("bcxGetEvenSum", 4, "int32", ("text",)),
-    ("bcxGetOddSum", 4, "int32", ("text",)),
-    ("bcxGetTotalSum", 4, "int32", ("text",)),
-    ("bcxAreAllCharacterDigits", 4, "int32", ("text",)),
-    ("bcxGetNumberOfDigitsAtStart", 4, "int32", ("text",)),
-    ("bcxGetLongFromDouble", 8, "int32", ("double",)),
-    ("bcxGetLongFromString", 4, "int32", ("text",)),
-    ("bcxConvertNumberToString", 8, "buffer", ("uint32", "buffer")),
-    ("bcxDivStr", 16, "buffer", ("text", "text", "buffer", "buffer")),
-    ("bcxGetEan8CheckDigit", 4, "int32", ("text",)),
-    ("bcxGetEan13CheckDigit", 4, "int32", ("text",)),
-    ("bcxGetUpcACheckDigit", 4, "int32", ("text",)),
-    ("bcxGetSSCCCheckChar", 4, "int32", ("text",)),
-    ("bcxGetStd2Of5CheckDigit", 4, "int32", ("text",)),
-    ("bcxGetPostnetCheckDigit", 4, "int32", ("text",)),
-    ("bcxGetSupp2CheckDigit", 4, "int32", ("text",)),
-    ("bcxGetSupp5CheckDigit", 4, "int32", ("text",)),
-    ("bcxGetCode128RefinedData", 8, "buffer", ("text", "buffer")),
-    ("bcxFilterNumbers", 8, "buffer", ("text", "buffer")),
-    ("bcxFilterAlphaNum", 8, "buffer", ("text", "buffer")),
-    ("bcxIsInputStringValid", 4, "int32", ("text",)),
-    ("bcxIsSpecialChar", 4, "int32", ("text",)),
-    ("bcxIsTextChar", 4, "int32", ("text",)),
-    ("bcxContainsSpecialChars", 4, "int32", ("text",)),
-    ("bcxContainsTextChars", 4, "int32", ("text",)),
-    ("bcxCodewordToBinary", 8, "buffer", ("text", "buffer")),
-    ("bcxGetSymPos", 8, "int32", ("text", "text")),
-    ("bcxIsValidSymbol", 8, "int32", ("text", "text")),
-    ("bcxMIN3", 24, "double", ("double", "double", "double")),
-    ("bcxMAX3", 24, "double", ("double", "double", "double")),
-)
+from bcxlib._exports import EXPORTS
 
 _CTYPES = {
     "text": ctypes.c_char_p,
@@ -113,7 +79,7 @@ class Library:
         except OSError as e:
             raise LibraryNotFound(f"cannot load bcxlib from {path!r} ({how}): {e}") from e
         self.functions: Dict[str, Callable[..., Any]] = {}
-        for name, size, result, params in SIGNATURES:
+        for name, size, result, params in EXPORTS:
             symbol = f"_{name}@{size}" if _WIN32_STDCALL else name
             try:
                 fn = getattr(self._dll, symbol)
