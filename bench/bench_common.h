@@ -28,7 +28,7 @@ inline std::vector<std::string> randomStream(const std::vector<std::string>& mix
   std::mt19937_64 rng(seed);
   std::vector<std::string> stream;
   stream.reserve(kStreamLength);
-  for (std::size_t i = 0; i < kStreamLength; ++i) stream.push_back(mix[rng() % mix.size()]);
+  for (std::size_t i = 0; i < kStreamLength; ++i) stream.push_back(mix[static_cast<std::size_t>(rng() % mix.size())]);
   return stream;
 }
 
