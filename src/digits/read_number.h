@@ -228,6 +228,10 @@ inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m,
 // The most significant digits gathered exactly: M < 10^19 < 2^64.
 constexpr std::size_t kGathered = 19;
 
+// 10^k for the digits gathered after the first 9.
+inline constexpr uint64_t kTenTo[kGathered - 9 + 1] = {1u,      10u,      100u,      1000u,      10000u,     100000u,
+                                                      1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u};
+
 // The reader, in one pass over the text. Its significant digits (leading
 // zeros left out) are gathered as they are read into an integer M, exact
 // while there are at most 19 of them; the value is M 10^E with
@@ -307,7 +311,12 @@ inline int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, st
   std::size_t significant = n;
   p += n;
   if (n == 9) {
-    significant += gatherDigits(p, c, text, m, kGathered - 9);
+    // The next up to 10 digits in a second integer, so that the two chains
+    // of multiply-adds overlap; joined, they are exact below 10^19.
+    uint64_t tail = 0;
+    const std::size_t more = gatherDigits(p, c, text, tail, kGathered - 9);
+    if (more <= kGathered - 9) m = m * kTenTo[more] + tail;
+    significant += more;
     // Longer integers alone: exact below 10^19, and beyond the range above.
     if (c == '\0') return significant > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
   }
