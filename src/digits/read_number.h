@@ -303,9 +303,11 @@ inline std::size_t gatherHead(const char* p, char& c, Text text, uint32_t& head)
   return n;
 }
 
-// After the head: the rest of the integer digits, then the rest.
+// After the head: the rest of the integer digits, then the rest. Out of
+// line, like what follows it, so that the integers of up to 9 digits alone
+// keep a short path of their own.
 template <class Text>
-inline int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n, std::size_t zeros,
+BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n, std::size_t zeros,
                              const char* intBegin, bool negative) noexcept {
   uint64_t m = head;
   std::size_t significant = n;
