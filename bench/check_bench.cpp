@@ -1,13 +1,17 @@
 // Each check-digit calculator on its typical data against its floor: a bare
-// loop that only sums the digit values of the same characters, called the
-// same way (through a function pointer, to a function the compiler does not
-// inline), so the floor is what any calculator must at least do.
+// weighted-sum loop over the same characters, called the same way (through
+// a function pointer, to a function the compiler does not inline), so the
+// floor is what a plain calculator does. Each iteration takes a stream of
+// random texts of the calculator's length, in random order.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bcxlib.h"
+#include "bench_common.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ using Calculator = int32_t(BCX_CALL*)(const char*) BCX_NOEXCEPT;
 struct Case {
   const char* name;
   Calculator calculator;
-  const char* data;
+  const char* data;  // typical data; the stream has texts of its length
 };
 
 const Case kCases[] = {
@@ -30,35 +34,48 @@ const Case kCases[] = {
     {"Supp2", bcxGetSupp2CheckDigit, "34"},
 };
 
-[[gnu::noinline]] int32_t BCX_CALL digitFloor(const char* text) noexcept {
+[[gnu::noinline]] int32_t BCX_CALL weightedFloor(const char* text) noexcept {
   int32_t sum = 0;
-  for (; *text != '\0'; ++text) sum += *text - '0';
-  return sum;
+  int32_t weight = 3;
+  for (; *text != '\0'; ++text) {
+    sum += weight * (*text - '0');
+    weight = 4 - weight;
+  }
+  return (10 - sum % 10) % 10;
+}
+
+// Random digit texts of the case's length, in random order.
+std::vector<std::string> streamOf(const Case& c) {
+  std::vector<std::string> mix;
+  for (unsigned seed = 1; seed <= 64; ++seed) mix.push_back(bcx::bench::randomDigits(std::strlen(c.data), seed));
+  return bcx::bench::randomStream(mix);
+}
+
+template <typename Call>
+void run(benchmark::State& state, const Case& c, Call call) {
+  const std::vector<std::string> texts = streamOf(c);
+  for (auto _ : state) {
+    for (const auto& t : texts) {
+      const char* p = t.c_str();
+      benchmark::DoNotOptimize(p);
+      benchmark::DoNotOptimize(call(p));
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+  state.SetLabel(c.name);
 }
 
 void calculator(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
-  const std::string data = c.data;
-  for (auto _ : state) {
-    const char* p = data.c_str();
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(c.calculator(p));
-  }
-  state.SetLabel(c.name);
+  run(state, c, c.calculator);
 }
 
 // Through a function pointer, as the calculators are called.
 void floorLoop(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
-  const std::string data = c.data;
-  Calculator floor = digitFloor;
+  Calculator floor = weightedFloor;
   benchmark::DoNotOptimize(floor);
-  for (auto _ : state) {
-    const char* p = data.c_str();
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(floor(p));
-  }
-  state.SetLabel(c.name);
+  run(state, c, floor);
 }
 
 BENCHMARK(calculator)->Name("Check/lib")->DenseRange(0, 7);

@@ -31,16 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t core = bcx::digits::readLong(bounded.view());
   FUZZ_CHECK(core == expect, shown(all) + " read " + std::to_string(core) + ", exact " + std::to_string(expect));
 
-  // The reader's other entries: the general method alone, and the readers
-  // of a NUL-terminated text (with the code-text shortcut inline).
+  // The reader's other entries: the general method alone, and the reader
+  // of a NUL-terminated text.
   const int32_t general = bcx::digits::readLongPlain(bounded.view());
   FUZZ_CHECK(general == expect, shown(all) + " readLongPlain " + std::to_string(general));
   const int32_t terminated = bcx::digits::readLongText(cText.data());
   FUZZ_CHECK(terminated == expect, shown(text) + " readLongText " + std::to_string(terminated));
-  FUZZ_CHECK(bcx::digits::readLongTextInline(cText.data()) == expect, shown(text) + " readLongTextInline");
-  uint32_t code = 0;
-  if (bcx::digits::readCodeText(cText.data(), code))
-    FUZZ_CHECK(static_cast<int32_t>(code) == expect, shown(text) + " readCodeText " + std::to_string(code));
 
   if (size >= sizeof(double)) {
     double v;

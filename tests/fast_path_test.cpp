@@ -17,13 +17,12 @@
 
 namespace {
 
-// All three entries of the reader against the general method, on the text
+// Both entries of the reader and the export against the general method, on the text
 // and on every bounded prefix of it (a view that ends inside a number).
 void expectReaderAgrees(const std::string& text) {
   const int32_t plain = bcx::digits::readLongPlain(text);
   ASSERT_EQ(bcx::digits::readLong(text), plain) << '"' << text << '"';
   ASSERT_EQ(bcx::digits::readLongText(text.c_str()), plain) << '"' << text << '"';
-  ASSERT_EQ(bcx::digits::readLongTextInline(text.c_str()), plain) << '"' << text << '"';
   if (!text.empty()) {
     ASSERT_EQ(bcxGetLongFromString(text.c_str()), plain) << '"' << text << '"';
   }
@@ -39,26 +38,31 @@ std::string digitsOf(std::mt19937_64& rng, std::size_t n) {
   return s;
 }
 
-// Numbers on both sides of every limit of the direct reading: 0 to 11
-// integer digits (9 is the most it reads), 0 to 8 fraction digits (6), an
-// exponent of 0 to 4 digits (3) moving the point up to 12 places either way,
-// with signs, white space, leading zeros and the four exponent letters.
+// Numbers on both sides of every limit of the one-pass reading: up to 21
+// integer and 21 fraction digits (it gathers 19 significant ones), leading
+// zeros before and after the point (which it skips), an exponent of 0 to 5
+// digits (it reads 3) moving the point up to 24 places either way (it
+// divides by at most 10^6), with signs, white space and the four letters.
 TEST(NumberReaderFastPath, AgreesAroundTheShortFormLimits) {
   std::mt19937_64 rng(8);
   const char* const letters[] = {"e", "E", "d", "D"};
-  for (int iter = 0; iter < 40000; ++iter) {
+  for (int iter = 0; iter < 60000; ++iter) {
     std::string text;
     if (rng() % 4 == 0) text += rng() % 2 ? " " : "\t\n";
     if (rng() % 3 == 0) text += rng() % 2 ? "-" : "+";
-    if (rng() % 5 == 0) text += std::string(rng() % 4, '0');
-    text += digitsOf(rng, bcx::testing::randomBelow(rng, 12));
-    if (rng() % 2) text += "." + digitsOf(rng, bcx::testing::randomBelow(rng, 9));
+    if (rng() % 4 == 0) text += std::string(bcx::testing::randomBelow(rng, 25), '0');
+    text += digitsOf(rng, bcx::testing::randomBelow(rng, iter % 2 ? 12 : 22));
+    if (rng() % 2) {
+      text += ".";
+      if (rng() % 4 == 0) text += std::string(bcx::testing::randomBelow(rng, 10), '0');
+      text += digitsOf(rng, bcx::testing::randomBelow(rng, iter % 2 ? 9 : 22));
+    }
     if (rng() % 2) {
       text += letters[rng() % 4];
       if (rng() % 2) text += rng() % 2 ? "-" : "+";
-      const int exponent = static_cast<int>(rng() % 13);
+      const int exponent = static_cast<int>(rng() % 25);
       std::string e = std::to_string(exponent);
-      const std::size_t width = bcx::testing::randomBelow(rng, 5);
+      const std::size_t width = bcx::testing::randomBelow(rng, 6);
       if (e.size() < width) e.insert(0, width - e.size(), '0');
       text += e;
     }
@@ -78,7 +82,11 @@ TEST(NumberReaderFastPath, AgreesAtTheBounds) {
                                "+.",            "9.999999e-1",    "999999999.9",   "0000000001",     "1.0000009",
                                // fractions of 7 and more places close to 1 round up near 2^30
                                "999999999.99999999", "-999999999.99999999", "999999999.9999999",
-                               "536870911.99999999", "99999999999999999e-8", "999999999999999e-6"};
+                               "536870911.99999999", "99999999999999999e-8", "999999999999999e-6",
+                               // 19 and 20 significant digits, where a 64-bit gathering would wrap
+                               "9999999999999999999", "18446744073709551615", "18446744073709551616",
+                               "-18446744073709551616e-6", "1844674407370955161.6e1", "0.18446744073709551616e20",
+                               "000000000000000000000000018446744073709551616", "1e999", "1e-999", "5e0009"};
   for (const char* text : texts) expectReaderAgrees(text);
 }
 
@@ -97,7 +105,7 @@ TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
 
 // Each calculator's rule, written out independently of the library's sums
 // and fitting (tests/support/check_rules.h); the 2-digit add-on's number is
-// the exact reader's.
+// the exact reader's where the target has GMP.
 int32_t ruleFor(const std::string& name, const std::string& text) {
   using namespace bcx::testing;
   if (name == "EAN-8") return ean8Rule(text);

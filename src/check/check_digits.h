@@ -99,9 +99,8 @@ inline int32_t supp5(const char* text) noexcept {
 }
 
 inline int32_t supp2(const char* text) noexcept {
-  uint32_t code;
-  if (digits::readCodeText(text, code)) return static_cast<int32_t>(code % 4);  // not negative
-  return digits::readLongText(text) % 4;
+  const int32_t number = digits::readLongText(text);
+  return number >= 0 ? number & 3 : number % 4;  // the remainder keeps the number's sign
 }
 
 }  // namespace bcx::check

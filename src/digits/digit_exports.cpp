@@ -34,7 +34,7 @@ int32_t BCX_CALL bcxGetNumberOfDigitsAtStart(const char* text) noexcept {
 int32_t BCX_CALL bcxGetLongFromDouble(double value) noexcept { return digits::longFromDouble(value); }
 
 int32_t BCX_CALL bcxGetLongFromString(const char* text) noexcept {
-  return absentOrEmpty(text) ? 0 : digits::readLongTextInline(text);
+  return absentOrEmpty(text) ? 0 : digits::readLongText(text);
 }
 
 char* BCX_CALL bcxConvertNumberToString(uint32_t number, char* out) noexcept {

@@ -1,6 +1,8 @@
-// The reader's method, as a template over the two kinds of text (see
-// text_end.h): number_reader.cpp makes the library's entries of it, and the
-// tests make the general method alone, which those entries must agree with.
+// The reader's methods, as templates over the two kinds of text (see
+// text_end.h): the one-pass reading of the numbers hosts pass, inline in the
+// exported functions, and the general method for every text, which tests
+// also build alone as the reference the one-pass reading must agree with.
+// The grammar and the value are described in number_reader.h.
 #pragma once
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digits/number_reader.h"
 #include "digits/text_end.h"
 #include "frame/text.h"
 
@@ -132,36 +133,6 @@ inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
   return negative ? -v : v;
 }
 
-// The direct reading of a short number: at most 9 integer digits, at most 6
-// fraction digits and an exponent of at most 3 digits. Its digits form an
-// integer M < 10^15 and its value is M 10^E with E = exponent - fraction
-// digits, exactly:
-// - E >= 0: the value is the integer M 10^E, which is then clamped;
-// - -6 <= E < 0: the integer part is M / 10^-E and the fraction has at most
-//   6 places, so it is at most 1 - 10^-6, below every rounding threshold
-//   1 - 2^-j (j >= 23) that applies under 2^31: the result is the integer
-//   part, clamped.
-// Returns false for E < -6, which the general method reads.
-inline bool readDirect(const Mantissa& m, int64_t exponent, bool negative, int32_t& result) noexcept {
-  uint64_t value = 0;
-  for (std::size_t i = 0; i < m.intLen; ++i) value = 10 * value + static_cast<uint64_t>(m.intBegin[i] - '0');
-  for (std::size_t i = 0; i < m.fracLen; ++i) value = 10 * value + static_cast<uint64_t>(m.fracBegin[i] - '0');
-  int64_t e = exponent - static_cast<int64_t>(m.fracLen);
-  if (value == 0) {
-    result = 0;  // zero of either sign
-    return true;
-  }
-  if (e >= 0) {
-    for (; e > 0 && value < kTwo31; --e) value *= 10;
-    result = clampMagnitude(value, negative);
-    return true;
-  }
-  if (e < -6) return false;
-  constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  result = clampMagnitude(value / kPowers[-e], negative);
-  return true;
-}
-
 // The first character at or after p that is not a digit, four a round.
 template <class Text>
 inline const char* skipDigits(const char* p, Text text) noexcept {
@@ -173,22 +144,37 @@ inline const char* skipDigits(const char* p, Text text) noexcept {
   }
 }
 
-// The reader; with kDirect, short numbers take readDirect, and with
-// kCodeText, code texts are tried first.
-template <bool kDirect, bool kCodeText, class Text>
-inline int32_t readNumber(const char* p, Text text) noexcept {
+// The exponent after the mantissa that ends at p, 0 if there is none: E, e,
+// D or d, an optional sign and at least one digit (without a digit the
+// letter is not part of the number). Saturates at kExponentCap.
+template <class Text>
+inline int64_t readExponent(const char* p, Text text) noexcept {
+  if (const char c = text.at(p); (c | 0x20) != 'e' && (c | 0x20) != 'd') return 0;
+  const char* q = p + 1;
+  bool negative = false;
+  if (const char s = text.at(q); s == '+' || s == '-') {
+    negative = s == '-';
+    ++q;
+  }
+  int64_t exponent = 0;
+  for (char d = text.at(q); isDigit(d); d = text.at(++q))
+    if (exponent < kExponentCap) exponent = exponent * 10 + (d - '0');
+  return negative ? -exponent : exponent;
+}
+
+// The general method's arithmetic, on a number already read: its digits m,
+// of which the first z are zeros, and its exponent (saturated at
+// kExponentCap). Out of line, in number_reader.cpp.
+int32_t valueOf(const Mantissa& m, std::size_t z, int64_t exponent, bool negative) noexcept;
+
+// The general method: exact for every text, by the thresholds above.
+template <class Text>
+inline int32_t readGeneral(const char* p, Text text) noexcept {
   while (isSpace(text.at(p))) ++p;
   bool negative = false;
   if (const char c = text.at(p); c == '+' || c == '-') {
     negative = c == '-';
     ++p;
-  }
-
-  if constexpr (kCodeText) {
-    if (uint32_t value; readCodeDigits(p, text, value)) {
-      const auto v = static_cast<int32_t>(value);  // below 10^9
-      return negative ? -v : v;
-    }
   }
 
   Mantissa m{p, 0, p, 0};
@@ -201,54 +187,167 @@ inline int32_t readNumber(const char* p, Text text) noexcept {
   }
   if (m.size() == 0) return 0;  // a sign or point without a digit is no number
 
-  int64_t exponent = 0;
-  std::size_t exponentDigits = 0;
-  if (const char c = text.at(p); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-    const char* q = p + 1;
-    bool expNegative = false;
-    if (const char s = text.at(q); s == '+' || s == '-') {
-      expNegative = s == '-';
-      ++q;
-    }
-    // Without a digit here the letter is not part of the number.
-    for (char d = text.at(q); isDigit(d); d = text.at(++q)) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (d - '0');
-      ++exponentDigits;
-    }
-    if (expNegative) exponent = -exponent;
-  }
-
-  if constexpr (kDirect) {
-    int32_t result;
-    if (m.intLen <= 9 && m.fracLen <= 6 && exponentDigits <= 3 && readDirect(m, exponent, negative, result))
-      return result;
-  }
+  const int64_t exponent = readExponent(p, text);
 
   // Skip leading zeros: the value is 0.D[z...] x 10^point.
   std::size_t z = 0;
   while (z < m.size() && m.at(z) == '0') ++z;
-  if (z == m.size()) return 0;  // zero of either sign
-  const int64_t point = static_cast<int64_t>(m.intLen) - static_cast<int64_t>(z) + exponent;
-
-  // 11 integer digits or more: at least 10^10, beyond the range. Up to 10
-  // digits fit in 64 bits and are compared with the bounds.
-  if (point > 10) return negative ? kMin : kMax;
-
-  uint64_t whole = 0;
-  for (int64_t i = 0; i < point; ++i) whole = whole * 10 + static_cast<uint64_t>(m.at(z + static_cast<std::size_t>(i)) - '0');
-  if (!negative && whole >= static_cast<uint64_t>(kMax)) return kMax;
-  if (negative && whole >= uint64_t{2147483648u}) return kMin;
-
-  // A fraction below 0.1 cannot reach a threshold above 0.99.
-  bool roundsUp = false;
-  if (point >= 0) {
-    const uint64_t next = whole + 1;
-    const int k = floorLog2(next);
-    const int j = ((next & (next - 1)) == 0 ? 54 : 53) - k;
-    roundsUp = fractionAboveThreshold(m, z + static_cast<std::size_t>(point), j);
-  }
-  const int64_t magnitude = static_cast<int64_t>(whole) + (roundsUp ? 1 : 0);
-  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return valueOf(m, z, exponent, negative);
 }
+
+// m / 10^k for k = 1..6, each by a constant (a multiply, not a division).
+inline uint64_t dropDigits(uint64_t m, std::size_t k) noexcept {
+  switch (k) {
+    case 1: return m / 10u;
+    case 2: return m / 100u;
+    case 3: return m / 1000u;
+    case 4: return m / 10000u;
+    case 5: return m / 100000u;
+    default: return m / 1000000u;
+  }
+}
+
+// The digit c stands for, or 10 or more for any other character.
+inline unsigned digitOf(char c) noexcept { return static_cast<unsigned char>(c) - unsigned{'0'}; }
+
+// Gathers the digits from p into m, at most `room` of them (past that m
+// would not be exact), then passes over the rest; c is the character at p
+// and becomes the first that is not a digit. Returns how many digits there
+// were.
+template <class Text>
+inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m, std::size_t room) noexcept {
+  const char* const from = p;
+  for (unsigned d; (d = digitOf(c)) < 10 && room != 0; c = text.at(++p), --room) m = 10 * m + d;
+  if (room == 0 && isDigit(c)) {
+    p = skipDigits(p, text);
+    c = text.at(p);
+  }
+  return static_cast<std::size_t>(p - from);
+}
+
+// The most significant digits gathered exactly: M < 10^19 < 2^64.
+constexpr std::size_t kGathered = 19;
+
+// The reader, in one pass over the text. Its significant digits (leading
+// zeros left out) are gathered as they are read into an integer M, exact
+// while there are at most 19 of them; the value is M 10^E with
+// E = exponent - fraction digits, exactly:
+// - E >= 0: the value is the integer M 10^E, which is then clamped;
+// - -6 <= E < 0: the integer part is M / 10^-E and the fraction has at most
+//   6 places, so it is at most 1 - 10^-6, below every rounding threshold
+//   1 - 2^-j (j >= 23) that applies under 2^31: the result is the integer
+//   part, clamped.
+// Other numbers (more digits, E < -6) take the general method's arithmetic
+// on what this pass has read, without reading the text again.
+#if defined(__GNUC__)
+#define BCX_OUT_OF_LINE __attribute__((noinline))
+#else
+#define BCX_OUT_OF_LINE
+#endif
+
+// The rest of the reading, after the integer digits: p and c as gatherDigits
+// left them, m and significant what it gathered, zeros the leading zeros,
+// intBegin where the digits began. Out of line, so that the integers alone
+// that most texts are pay nothing for it.
+template <class Text>
+BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint64_t m, std::size_t significant,
+                                         std::size_t zeros, const char* intBegin, bool negative) noexcept {
+  Mantissa digits{intBegin, static_cast<std::size_t>(p - intBegin), p, 0};
+  if (c == '.') {
+    c = text.at(++p);
+    digits.fracBegin = p;
+    if (significant == 0) {
+      while (c == '0') c = text.at(++p);
+      zeros += static_cast<std::size_t>(p - digits.fracBegin);
+    }
+    significant += gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
+    digits.fracLen = static_cast<std::size_t>(p - digits.fracBegin);
+  }
+  if (digits.size() == 0) return 0;  // a sign or point without a digit is no number
+  const int64_t exponent = readExponent(p, text);
+  if (significant <= kGathered) {
+    if (m == 0) return 0;  // zero of either sign
+    int64_t e = exponent - static_cast<int64_t>(digits.fracLen);
+    if (e >= 0) {
+      for (; e > 0 && m < kTwo31; --e) m *= 10;
+      return clampMagnitude(m, negative);
+    }
+    if (e >= -6) return clampMagnitude(dropDigits(m, static_cast<std::size_t>(-e)), negative);
+  }
+  return valueOf(digits, zeros, exponent, negative);
+}
+
+// The first character at or after p that is not '0', four a round.
+template <class Text>
+inline const char* skipZeros(const char* p, Text text) noexcept {
+  for (;; p += 4) {
+    if (text.at(p) != '0') return p;
+    if (text.at(p + 1) != '0') return p + 1;
+    if (text.at(p + 2) != '0') return p + 2;
+    if (text.at(p + 3) != '0') return p + 3;
+  }
+}
+
+// The first digits from p, at most 9 (below 10^9), at fixed offsets from p:
+// a loop the compiler unrolls, so that each length of a code text leaves at
+// a branch of its own. c is the character at p and becomes the one after
+// them; returns how many there were.
+template <class Text>
+inline std::size_t gatherHead(const char* p, char& c, Text text, uint32_t& head) noexcept {
+  std::size_t n = 0;
+  for (unsigned d; n < 9 && (d = digitOf(c)) < 10; c = text.at(p + ++n)) head = 10 * head + d;
+  return n;
+}
+
+// After the head: the rest of the integer digits, then the rest.
+template <class Text>
+inline int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n, std::size_t zeros,
+                             const char* intBegin, bool negative) noexcept {
+  uint64_t m = head;
+  std::size_t significant = n;
+  p += n;
+  if (n == 9) {
+    significant += gatherDigits(p, c, text, m, kGathered - 9);
+    // Longer integers alone: exact below 10^19, and beyond the range above.
+    if (c == '\0') return significant > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
+  }
+  return readAfterInteger(p, c, text, m, significant, zeros, intBegin, negative);
+}
+
+// A text that starts with white space, a sign or zeros.
+template <class Text>
+BCX_OUT_OF_LINE int32_t readPrefixed(const char* p, char c, Text text) noexcept {
+  while (isSpace(c)) c = text.at(++p);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = text.at(++p);
+  }
+  const char* const intBegin = p;
+  if (c == '0') {
+    p = skipZeros(p, text);
+    c = text.at(p);
+  }
+  uint32_t head = 0;
+  const std::size_t n = gatherHead(p, c, text, head);
+  if (c == '\0') {
+    const auto v = static_cast<int32_t>(head);
+    return negative ? -v : v;
+  }
+  return readAfterHead(p, c, text, head, n, static_cast<std::size_t>(p - intBegin), intBegin, negative);
+}
+
+template <class Text>
+inline int32_t readNumber(const char* p, Text text) noexcept {
+  char c = text.at(p);
+  if (digitOf(c) - 1u >= 9u) return readPrefixed(p, c, text);
+  // A first digit 1..9, as most texts have; most then end after at most 9.
+  uint32_t head = 0;
+  const std::size_t n = gatherHead(p, c, text, head);
+  if (c == '\0') return static_cast<int32_t>(head);
+  return readAfterHead(p, c, text, head, n, 0, p, false);
+}
+
+#undef BCX_OUT_OF_LINE
 
 }  // namespace bcx::digits::detail

@@ -5,7 +5,7 @@
 namespace bcx::digits {
 
 int32_t readLongPlain(std::string_view text) noexcept {
-  return detail::readNumber<false, false>(text.data(), Bounded{text.data() + text.size()});
+  return detail::readGeneral(text.data(), Bounded{text.data() + text.size()});
 }
 
 }  // namespace bcx::digits
