@@ -13,9 +13,7 @@
 #include "digits/number_reader.h"
 #include "support/general_reader.h"
 #include "support/check_rules.h"
-#if !defined(BCX_NO_GMP)
 #include "support/exact_number.h"
-#endif
 
 namespace {
 
@@ -117,13 +115,7 @@ int32_t ruleFor(const std::string& name, const std::string& text) {
   if (name == "Std2of5") return std2of5Rule(text);
   if (name == "Postnet") return postnetRule(text);
   if (name == "Supp5") return supp5Rule(text);
-#if defined(BCX_NO_GMP)
-  // Without GMP the reader's general method stands in; it is compared with
-  // the exact reference on every target that has GMP.
-  return bcx::digits::readLongPlain(text) % 4;  // Supp2
-#else
   return exactReadLong(text) % 4;  // Supp2
-#endif
 }
 
 struct Calculator {

@@ -15,9 +15,7 @@
 #include <unistd.h>
 #endif
 
-#if !defined(BCX_NO_GMP)
 #include <gmp.h>
-#endif
 
 #include "support/random_size.h"
 #include "bcxlib.h"
@@ -40,39 +38,11 @@ uint32_t randomExactDivisor(std::mt19937_64& rng) {
   return d > bcx::digits::kExactDivisorMax ? bcx::digits::kExactDivisorMax : d;
 }
 
-#if defined(BCX_NO_GMP)
-// Without GMP (see tests/CMakeLists.txt) the result is checked by what
-// defines it: q d + r is the dividend, r < d, and q is written without
-// leading zeros. Only one pair (q, r) passes, so this is as strict as
-// comparing with a big-number division. q d + r is formed digit by digit
-// from the last, in 64 bits (9 x d + carry < 2^64 for any 32-bit d).
-::testing::AssertionResult isExactDivision(const std::string& dividend, uint32_t d, const std::string& quotient,
-                                           const std::string& remainder) {
-  const std::string digits = dividend.substr(std::min(dividend.find_first_not_of('0'), dividend.size()));
-  if (quotient.empty() || (quotient.size() > 1 && quotient[0] == '0'))
-    return ::testing::AssertionFailure() << "quotient \"" << quotient << "\" is not in canonical form";
-  const uint64_t r = std::stoull(remainder);
-  if (r >= d) return ::testing::AssertionFailure() << "remainder " << r << " not below " << d;
-  std::string product;
-  uint64_t carry = r;
-  for (std::size_t i = quotient.size(); i-- > 0;) {
-    const uint64_t v = static_cast<uint64_t>(quotient[i] - '0') * d + carry;
-    product.insert(product.begin(), static_cast<char>('0' + v % 10));
-    carry = v / 10;
-  }
-  for (; carry != 0; carry /= 10) product.insert(product.begin(), static_cast<char>('0' + carry % 10));
-  const std::string got = product.substr(std::min(product.find_first_not_of('0'), product.size()));
-  if (got != digits) return ::testing::AssertionFailure() << quotient << " x " << d << " + " << r << " = " << got;
-  return ::testing::AssertionSuccess();
-}
-#endif
 
 TEST(LongDivision, MatchesExactBigNumberDivision) {
   std::mt19937_64 rng(20261222);
-#if !defined(BCX_NO_GMP)
   mpz_t n, q;
   mpz_inits(n, q, nullptr);
-#endif
   for (int iter = 0; iter < 4000; ++iter) {
     std::size_t len = iter % 10 == 0 ? bcx::testing::randomBelow(rng, 3000) : bcx::testing::randomBelow(rng, 60);
     std::string dividend = randomDigits(rng, len);
@@ -84,20 +54,14 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
     char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
 
-#if defined(BCX_NO_GMP)
-    EXPECT_TRUE(isExactDivision(dividend, d, quotient.c_str(), remainder)) << dividend << " / " << d;
-#else
     mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
     const unsigned long r = mpz_tdiv_q_ui(q, n, d);
     char* expect = mpz_get_str(nullptr, 10, q);
     EXPECT_STREQ(quotient.c_str(), expect) << dividend << " / " << d;
     EXPECT_EQ(std::to_string(r), remainder) << dividend << " / " << d;
     free(expect);
-#endif
   }
-#if !defined(BCX_NO_GMP)
   mpz_clears(n, q, nullptr);
-#endif
 }
 
 // The divisors at the edges of the fast path's branches: 1 (no reciprocal),

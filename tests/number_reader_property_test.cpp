@@ -15,21 +15,11 @@
 #include "bcxlib.h"
 #include "digits/number_reader.h"
 
-#if !defined(BCX_NO_GMP)
 #include <gmp.h>
 
 #include "support/exact_number.h"
-#endif
 
 namespace {
-
-#if defined(BCX_NO_GMP)
-// A target without GMP's libraries (see tests/CMakeLists.txt): the reader's
-// fast paths are still compared with its general method (fast_path_test.cpp).
-TEST(NumberReader, ExactAgainstGmpRationals) {
-  GTEST_SKIP() << "GMP is not installed for this target; the exact reference needs it";
-}
-#else
 
 using bcx::testing::exactReadLong;
 
@@ -193,7 +183,6 @@ TEST(NumberReader, ExactDecimalOfDoublesReadsBack) {
   }
 }
 
-#endif  // BCX_NO_GMP
 
 // Texts whose reading a locale with a decimal comma, or a rounding mode other
 // than to-nearest, would change if the reader used either.

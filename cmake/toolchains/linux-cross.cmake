@@ -9,10 +9,10 @@ set(CMAKE_C_COMPILER ${BCX_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${BCX_CROSS_TRIPLE}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${BCX_MULTIARCH})
 
-# Headers and libraries of the target only: its cross tree, and the
-# multiarch directories of / (where libgmp-dev:<arch> puts GMP); programs
-# from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${BCX_CROSS_TRIPLE} /)
+# Headers and libraries of the target only: its cross tree, the multiarch
+# directories of / (where libgmp-dev:<arch> puts GMP) and BCX_CROSS_EXTRA_ROOT
+# if the target's file names one; programs from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${BCX_CROSS_TRIPLE} / ${BCX_CROSS_EXTRA_ROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -109,7 +109,10 @@ class LineProcessor {
     }
   }
 
-  static constexpr std::size_t kFlushBytes = 256 * 1024;
+  // Well above what a block of ordinary items prints (about 1.1 times its
+  // input), so that only lines that print far more than they read wait for
+  // their turn.
+  static constexpr std::size_t kFlushBytes = 1024 * 1024;
   static constexpr std::size_t kFlushRecords = 4096;
 
  private:
