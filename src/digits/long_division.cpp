@@ -351,16 +351,6 @@ uint32_t divideDecimalWide(std::string_view dividend, uint32_t divisor, char* qu
 
 }  // namespace
 
-bool divideDecimalHasWideKernel() noexcept {
-#if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
-  return avx2Usable();
-#elif defined(BCX_DIVISION_AVX2) && defined(_WIN32)
-  return IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
-#else
-  return false;
-#endif
-}
-
 uint32_t divideDecimalBaseline(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
   return divideFast(dividend, divisor, quotient, false);
 }

@@ -44,11 +44,6 @@ uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotie
 // both with the plain loop on any machine that runs them.
 uint32_t divideDecimalBaseline(std::string_view dividend, uint32_t divisor, char* quotient) noexcept;
 
-// True where divideDecimal has a kernel beyond divideDecimalBaseline's on
-// this processor (AVX2 on x86-64), so tests can say when they could not
-// reach it.
-bool divideDecimalHasWideKernel() noexcept;
-
 // The same division done plainly, one character per step, for every input.
 // divideDecimal must agree with it on everything; tests and fuzzers compare.
 uint32_t divideDecimalPlain(std::string_view dividend, uint32_t divisor, char* quotient) noexcept;
