@@ -19,24 +19,10 @@
 #include <thread>
 
 #include "frame/text.h"
+#include "output.h"
 
 namespace bcx::tool {
 namespace {
-
-bool writeAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-bool writeAll(int fd, std::string_view s) { return writeAll(fd, s.data(), s.size()); }
 
 bool isEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -310,8 +296,7 @@ class Emitter {
   void out(const char* p, std::size_t n) {
     if (!failed_ && n > 0 && !writeAll(outFd_, p, n)) {
       failed_ = true;
-      const int e = errno;
-      writeAll(errFd_, "bcx: cannot write standard output: " + std::string(std::strerror(e)) + "\n");
+      reportOutputFailure(errFd_, errno);
     }
   }
 

@@ -10,6 +10,7 @@
 
 #include "batch.h"
 #include "invoke/bcx_invoke.h"
+#include "output.h"
 
 namespace bcx::tool {
 namespace {
@@ -73,23 +74,7 @@ std::size_t leastArgs(const FunctionInfo& f) {
 }
 
 std::string functionNames() {
-  std::string s;
-  for (const auto& f : kFunctions) {
-    if (!s.empty()) s += ' ';
-    s += f.name;
-  }
-  return s;
-}
-
-bool say(int fd, const std::string& s) {
-  std::size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<std::size_t>(w);
-  }
-  return true;
+  return joinNames(kFunctions, [](const auto& f) { return std::string_view(f.name); });
 }
 
 // A number that reads as one but does not fit its type (1e400, 2^64).
@@ -108,7 +93,7 @@ bool outOfRange(ArgKind kind, const std::string& w) {
 }
 
 int usageError(int errFd, const std::string& m) {
-  say(errFd, "bcx call: " + m + "\n");
+  writeAll(errFd, "bcx call: " + m + "\n");
   return kExitTrouble;
 }
 
@@ -220,9 +205,8 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
   invoke::Placement place;
   const std::optional<std::string> result = invoke::call(invoke::linkedApi(), f->name, args, place);
   if (!result) return usageError(errFd, std::string(f->name) + ": a number is out of range; usage: " + usageOf(*f));
-  if (!say(outFd, *result + "\n")) {
-    const int e = errno;
-    say(errFd, "bcx: cannot write standard output: " + std::string(std::strerror(e)) + "\n");
+  if (!writeAll(outFd, *result + "\n")) {
+    reportOutputFailure(errFd, errno);
     return kExitTrouble;
   }
   constexpr std::string_view kOutside = " !wrote-outside";

@@ -2,6 +2,7 @@
 
 #include "frame/text.h"
 #include "gs1.h"
+#include "output.h"
 
 #include <charconv>
 #include <cstring>
@@ -255,12 +256,7 @@ const Symbology* findSymbology(std::string_view name) {
 }
 
 std::string symbologyNames() {
-  std::string names;
-  for (const auto& s : kSymbologies) {
-    if (!names.empty()) names += ' ';
-    names += s.name;
-  }
-  return names;
+  return joinNames(kSymbologies, [](const Symbology& s) { return s.name; });
 }
 
 bool isGs1(const Symbology& s) { return s.checkDigit == nullptr; }

@@ -14,6 +14,7 @@
 #include "call.h"
 #include "gs1.h"
 #include "items.h"
+#include "output.h"
 
 #ifndef BCX_VERSION
 #error "BCX_VERSION is set by the build"
@@ -99,22 +100,10 @@ struct ItemArgs {
   CLI::App* app = nullptr;
 };
 
-bool writeAll(int fd, const std::string& s) {
-  std::size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // Writes what the help or a parse error printed; a failed write is exit 2.
 int flushed(const std::string& out, const std::string& err, int status) {
   if (!writeAll(STDOUT_FILENO, out)) {
-    const int e = errno;
-    writeAll(STDERR_FILENO, "bcx: cannot write standard output: " + std::string(std::strerror(e)) + "\n");
+    reportOutputFailure(STDERR_FILENO, errno);
     return kExitTrouble;
   }
   writeAll(STDERR_FILENO, err);
