@@ -46,7 +46,7 @@
 
 #ifdef __cplusplus
 /* The functions throw nothing: noexcept from C++11 on (MSVC states its
- * language level in _MSVC_LANG), the empty exception specification before. */
+ * language level in _MSVC_LANG), an empty throw() before. */
 #if __cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L)
 #define BCX_NOEXCEPT noexcept
 #else

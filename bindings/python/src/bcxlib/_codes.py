@@ -2,7 +2,7 @@
 check against the library's calculator."""
 from __future__ import annotations
 
-from typing import Callable, Collection, Optional
+from typing import Callable, Collection, Optional, Tuple
 
 from bcxlib import raw
 from bcxlib.exceptions import InvalidChecksum, InvalidComponent, InvalidFormat, InvalidLength, ValidationError
@@ -78,3 +78,37 @@ class Format:
             return bool(self.validate(number))
         except ValidationError:
             return False
+
+
+Functions = Tuple[Callable[[str], str], Callable[[str], str], Callable[[str], str], Callable[[str], bool]]
+
+
+def module_functions(fmt: Format, module: str) -> Functions:
+    """compact, calc_check_digit, validate and is_valid for a format's module,
+    with docstrings that name the format and the faults it can raise."""
+    faults = "InvalidFormat, InvalidLength, InvalidChecksum" + (", InvalidComponent" if fmt.prefixes else "")
+
+    def compact_(number: str) -> str:
+        return compact(number)
+
+    def calc_check_digit(number: str) -> str:
+        return fmt.calc_check_digit(number)
+
+    def validate(number: str) -> str:
+        return fmt.validate(number)
+
+    def is_valid(number: str) -> bool:
+        return fmt.is_valid(number)
+
+    compact_.__doc__ = compact.__doc__
+    calc_check_digit.__doc__ = (f"The check digit of the {fmt.name} data digits (the code without its check digit).\n\n"
+                                "Raises InvalidFormat for characters other than digits and InvalidLength\n"
+                                "for the wrong number of them.")
+    validate.__doc__ = (f"The compacted code if it is a valid {fmt.name}; raises a ValidationError\n"
+                        f"({faults}) naming the fault.")
+    is_valid.__doc__ = f"Whether the code is a valid {fmt.name}."
+    compact_.__name__ = compact_.__qualname__ = "compact"
+    for f in (compact_, calc_check_digit, validate, is_valid):
+        f.__module__ = module
+        f.__qualname__ = f.__name__
+    return compact_, calc_check_digit, validate, is_valid
