@@ -3,20 +3,9 @@
 # 64-bit loader, which CTest uses as the emulator.
 #
 #   cmake --preset win64      (or -DCMAKE_TOOLCHAIN_FILE=<this file>)
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
-
 set(BCX_MINGW_PREFIX x86_64-w64-mingw32 CACHE STRING "Target prefix of the MinGW-w64 tools")
-set(CMAKE_C_COMPILER ${BCX_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${BCX_MINGW_PREFIX}-g++)
-set(CMAKE_ASM_COMPILER ${BCX_MINGW_PREFIX}-gcc)
-set(CMAKE_RC_COMPILER ${BCX_MINGW_PREFIX}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${BCX_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 # Debian's /usr/bin/wine runs the 32-bit loader when it is installed; 64-bit
 # programs need the 64-bit one.
