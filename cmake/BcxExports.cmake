@@ -3,8 +3,8 @@
 #   BCX_EXPORT_NAMES   the function names, in table order
 #   BCX_EXPORT_BYTES   the matching argument byte counts
 # and provides bcx_write_version_script(path) for ELF builds, and
-# bcx_write_module_definition(path bits) and
-# bcx_write_import_definition(path bits) for Windows.
+# bcx_windows_export_names(out bits), bcx_write_module_definition(path bits)
+# and bcx_write_import_definition(path bits) for Windows.
 set(BCX_EXPORTS_FILE "${CMAKE_CURRENT_LIST_DIR}/../src/frame/exports.inc")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BCX_EXPORTS_FILE}")
 
@@ -29,17 +29,32 @@ function(bcx_write_version_script path)
   file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
 endfunction()
 
-# A module-definition file for Windows, nothing but the listed functions:
-# on 32-bit Windows each under its stdcall-decorated name only
-# ("_NAME@BYTES = NAME@BYTES"), on 64-bit Windows (one calling convention, no
-# decoration) under its plain name.
-function(bcx_write_module_definition path bits)
-  set(_body "LIBRARY bcxlib\nEXPORTS\n")
+# The names a Windows DLL exports, in table order: on 32-bit Windows each
+# function's stdcall-decorated name ("_NAME@BYTES"), on 64-bit Windows (one
+# calling convention, no decoration) its plain name.
+function(bcx_windows_export_names out bits)
+  set(_names "")
   foreach(_name _bytes IN ZIP_LISTS BCX_EXPORT_NAMES BCX_EXPORT_BYTES)
     if(bits EQUAL 32)
-      string(APPEND _body "    _${_name}@${_bytes} = ${_name}@${_bytes}\n")
+      list(APPEND _names "_${_name}@${_bytes}")
     else()
-      string(APPEND _body "    ${_name}\n")
+      list(APPEND _names "${_name}")
+    endif()
+  endforeach()
+  set(${out} "${_names}" PARENT_SCOPE)
+endfunction()
+
+# A module-definition file for Windows, nothing but the listed functions,
+# each under its export name only; on 32-bit Windows the name is bound to the
+# compiler's stdcall symbol ("_NAME@BYTES = NAME@BYTES").
+function(bcx_write_module_definition path bits)
+  bcx_windows_export_names(_exports ${bits})
+  set(_body "LIBRARY bcxlib\nEXPORTS\n")
+  foreach(_export _name _bytes IN ZIP_LISTS _exports BCX_EXPORT_NAMES BCX_EXPORT_BYTES)
+    if(bits EQUAL 32)
+      string(APPEND _body "    ${_export} = ${_name}@${_bytes}\n")
+    else()
+      string(APPEND _body "    ${_export}\n")
     endif()
   endforeach()
   file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
@@ -47,17 +62,10 @@ endfunction()
 
 # A module-definition file for Microsoft's way of making an import library
 # (lib /def, lld-link /def): each function under the symbol a caller's object
-# references, which on 32-bit Windows is also its export name
-# ("_NAME@BYTES", no "=": Microsoft's tools read "A = B" as export A of the
-# symbol B); on 64-bit Windows the plain name, as in the linker's file.
+# references, which is also its export name (no "=": Microsoft's tools read
+# "A = B" as export A of the symbol B).
 function(bcx_write_import_definition path bits)
-  set(_body "LIBRARY bcxlib\nEXPORTS\n")
-  foreach(_name _bytes IN ZIP_LISTS BCX_EXPORT_NAMES BCX_EXPORT_BYTES)
-    if(bits EQUAL 32)
-      string(APPEND _body "    _${_name}@${_bytes}\n")
-    else()
-      string(APPEND _body "    ${_name}\n")
-    endif()
-  endforeach()
-  file(CONFIGURE OUTPUT "${path}" CONTENT "${_body}" @ONLY)
+  bcx_windows_export_names(_exports ${bits})
+  list(JOIN _exports "\n    " _lines)
+  file(CONFIGURE OUTPUT "${path}" CONTENT "LIBRARY bcxlib\nEXPORTS\n    ${_lines}\n" @ONLY)
 endfunction()
