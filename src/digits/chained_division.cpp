@@ -28,7 +28,7 @@
 namespace bcx::digits {
 namespace {
 
-constexpr int kChains = 4;
+constexpr std::size_t kChains = 4;
 constexpr std::size_t kSegmentBlocks = 64;
 constexpr std::size_t kChunkBlocks = kChains * kSegmentBlocks;
 static_assert(16 * kChunkBlocks == kChainedFrom);
@@ -113,9 +113,9 @@ template <class Blocks>
     uint64_t left[kChains - 1] = {};
     bool digits = true;
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
-      for (int j = 0; j < kChains; ++j)
+      for (std::size_t j = 0; j < kChains; ++j)
         digits &= Blocks::read2(p + 16 * (j * kSegmentBlocks + i), value[j][i], value[j][i + 1]);
-      for (int j = 0; j < kChains - 1; ++j) {
+      for (std::size_t j = 0; j < kChains - 1; ++j) {
         steps.remainderStep(left[j], value[j][i]);
         steps.remainderStep(left[j], value[j][i + 1]);
       }
@@ -123,9 +123,9 @@ template <class Blocks>
     if (!digits) break;
 
     uint64_t chain[kChains] = {r};
-    for (int j = 1; j < kChains; ++j) chain[j] = steps.mulAddMod(chain[j - 1], power, left[j - 1]);
+    for (std::size_t j = 1; j < kChains; ++j) chain[j] = steps.mulAddMod(chain[j - 1], power, left[j - 1]);
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
-      for (int j = 0; j < kChains; ++j) {
+      for (std::size_t j = 0; j < kChains; ++j) {
         const uint64_t first = steps.quotientStep(chain[j], value[j][i]);
         const uint64_t second = steps.quotientStep(chain[j], value[j][i + 1]);
         Blocks::write2(first, second, q + 16 * (j * kSegmentBlocks + i));
