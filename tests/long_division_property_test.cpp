@@ -214,7 +214,7 @@ TEST(LongDivision, ChainedChunksEqualPlainPath) {
   // Random lengths and leading zeros around the chunk boundaries.
   for (int iter = 0; iter < 60; ++iter) {
     const std::size_t zeros = iter % 3 == 0 ? bcx::testing::randomBelow(rng, 300) : 0;
-    const std::size_t length = (1 + iter % 3) * chunk + bcx::testing::randomBelow(rng, 96);
+    const std::size_t length = static_cast<std::size_t>(1 + iter % 3) * chunk + bcx::testing::randomBelow(rng, 96);
     expectSameAsPlain(std::string(zeros, '0') + randomDigits(rng, length),
                       kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
   }
@@ -272,7 +272,7 @@ TEST(LongDivision, LongRunsMatchExactBigNumberDivision) {
   for (int iter = 0; iter < 80; ++iter) {
     const std::size_t zeros = iter % 4 == 0 ? bcx::testing::randomBelow(rng, 40) : 0;
     const std::string dividend = std::string(zeros, '0') +
-                                 randomDigits(rng, (1 + iter % 5) * chunk + bcx::testing::randomBelow(rng, 64));
+                                 randomDigits(rng, static_cast<std::size_t>(1 + iter % 5) * chunk + bcx::testing::randomBelow(rng, 64));
     const uint32_t d = iter % 8 == 0 ? kExact : randomExactDivisor(rng);
     std::string quotient(dividend.size() + 2, 'Z');
     char remainder[bcx::kUnsignedTextRoom];
