@@ -18,6 +18,7 @@
 #include <new>
 #include <thread>
 
+#include "check/check_digits.h"
 #include "frame/text.h"
 #include "output.h"
 
@@ -57,6 +58,41 @@ struct Block {
   std::string failure;  // set if the block could not be read: the message
 };
 
+// How the fast path gets its answers: the library's calculators, inline
+// and on counted texts, since its lines are screened digits of a known
+// length (no NUL to look for, none to write); a calculator without a
+// counted form (the 2-digit add-on reads a number) through its export, on
+// a NUL-ended text. Each answers as the export the symbology names does on
+// the same digits.
+using CountedCalculator = int32_t (*)(const char*, digits::Counted) noexcept;
+
+// Calc on the kData digits at text: the length a constant, so that the
+// calculator's reading unrolls without a test.
+template <CountedCalculator Calc, std::size_t kData>
+struct CountedAnswer {
+  static constexpr bool kNulEnded = false;
+  int32_t operator()(const char* text) const noexcept { return Calc(text, digits::Counted{text + kData}); }
+};
+
+struct ExportAnswer {
+  static constexpr bool kNulEnded = true;
+  CheckFn fn;
+  int32_t operator()(const char* text) const noexcept { return fn(text); }
+};
+
+// f(answer) with the answer kind for the export fn on data of n digits.
+template <class F>
+void withAnswer(CheckFn fn, std::size_t n, F&& f) {
+  using digits::Counted;
+  if (fn == &::bcxGetEan8CheckDigit && n == 7) return f(CountedAnswer<&check::ean8<Counted>, 7>{});
+  if (fn == &::bcxGetEan13CheckDigit && n == 12) return f(CountedAnswer<&check::ean13<Counted>, 12>{});
+  if (fn == &::bcxGetUpcACheckDigit && n == 11) return f(CountedAnswer<&check::upcA<Counted>, 11>{});
+  if (fn == &::bcxGetSSCCCheckChar && n == 17) return f(CountedAnswer<&check::sscc<Counted>, 17>{});
+  if (fn == &::bcxGetStd2Of5CheckDigit && n == 13) return f(CountedAnswer<&check::std2of5<Counted>, 13>{});
+  if (fn == &::bcxGetSupp5CheckDigit && n == 5) return f(CountedAnswer<&check::supp5<Counted>, 5>{});
+  return f(ExportAnswer{fn});
+}
+
 // The lines of b, into b's output. The library takes NUL-ended texts: in
 // the fast path each line's end is overwritten with its NUL in place, a
 // group of lines at a time, and the group is answered after: the library
@@ -82,17 +118,8 @@ class LineProcessor {
     b.marks.clear();
     b.anyBad = false;
     b.lines = 0;
-    char* p = b.in.data() + b.from;
-    char* const stop = b.in.data() + b.stop;
-    char* const end = b.in.data() + b.end;
-    while (p < stop) {
-      if (fixed_ != 0) {
-        p = fixedGroup(p, stop, end, b);
-        if (p >= stop) break;
-      }
-      p = oneLine(p, end, b);
-      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
-    }
+    if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
+    else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
   }
 
   // Well above what a block of ordinary items prints (about 1.1 times its
@@ -104,11 +131,26 @@ class LineProcessor {
  private:
   static constexpr std::size_t kGroup = 16;
 
+  template <class Flush, class Answer>
+  void runWith(Block& b, Flush& flush, Answer answer) const {
+    char* p = b.in.data() + b.from;
+    char* const stop = b.in.data() + b.stop;
+    char* const end = b.in.data() + b.end;
+    while (p < stop) {
+      if (fixed_ != 0) {
+        p = fixedGroup(p, stop, end, b, answer);
+        if (p >= stop) break;
+      }
+      p = oneLine(p, end, b);
+      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
+    }
+  }
+
   // Up to kGroup lines of exactly the fixed length, all digits, ended by LF
   // or CRLF; returns where the first line that is not starts.
-  char* fixedGroup(char* p, char* stop, char* end, Block& b) const {
+  template <class Answer>
+  char* fixedGroup(char* p, char* stop, char* end, Block& b, Answer answer) const {
     const std::size_t n = fixed_;
-    const CheckFn fn = job_.symbology->checkDigit;
     for (;;) {
       char* at[kGroup];
       std::size_t k = 0;
@@ -131,17 +173,19 @@ class LineProcessor {
       char* o = b.out.room(k * (n + 32));
       switch (job_.command) {
         case Command::kCheck: {
-          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
           for (std::size_t i = 0; i < k; ++i) {
-            o = putAnswer(o, fn(at[i]));
+            o = putAnswer(o, answer(at[i]));
             *o++ = '\n';
           }
           break;
         }
         case Command::kComplete: {
-          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
           int32_t check[kGroup];
-          for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
             copyItem(o, at[i], n);
             o = putAnswer(o + n, check[i]);
@@ -153,10 +197,10 @@ class LineProcessor {
           char given[kGroup];
           for (std::size_t i = 0; i < k; ++i) {
             given[i] = at[i][n - 1];
-            at[i][n - 1] = '\0';
+            if constexpr (Answer::kNulEnded) at[i][n - 1] = '\0';
           }
           int32_t check[kGroup];
-          for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
             copyItem(o, at[i], n - 1);
             o += n - 1;
