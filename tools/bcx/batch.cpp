@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -596,18 +597,37 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   // Room for every worker to be a block ahead of one that is held up.
   const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs) + 2;
   std::vector<Block> ring(ringSize);
-  for (auto& b : ring) b.in.resize(bufferSize);
+  // Input buffers are the workers' own, lent to the block being filled and
+  // taken back once it is parsed (its output alone waits for its turn): a
+  // worker reads into memory still in its own cache.
+  std::vector<Bytes> inputs(jobs);
+  for (auto& in : inputs) in.resize(bufferSize);
   std::vector<uint64_t> ready(ringSize, UINT64_MAX);
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
-  std::condition_variable freed, turn, finished;
   uint64_t next = 0;
   uint64_t writeAt = 0;    // the next block to write
   bool writing = false;    // a worker is writing
   uint64_t base = 0;       // lines before block writeAt
   uint64_t total = UINT64_MAX;  // blocks there are, once known
   std::atomic<bool> stop{false};
+  // A worker waits on its slot's own variable, so that freeing a slot wakes
+  // only the worker it is for, and the wait for the end is woken at the
+  // end alone: waking every waiter for every block costs more than the
+  // work on many CPUs.
+  std::vector<std::condition_variable> freed(ringSize);
+  std::condition_variable turn, finished;
+  const auto freeAll = [&] {
+    for (auto& f : freed) f.notify_all();
+  };
+  // With m held: stops every worker, wherever it waits.
+  const auto halt = [&] {
+    stop = true;
+    freeAll();
+    turn.notify_all();
+    finished.notify_all();
+  };
 
   // With m held by lock: writes the blocks that are next and done.
   auto writeReady = [&](std::unique_lock<std::mutex>& lock) {
@@ -628,21 +648,21 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       }
       lock.lock();
       writing = false;
-      if (!ok) stop = true;
+      if (!ok) halt();
       freeFor[i] = k + ringSize;
       ++writeAt;
-      freed.notify_all();
+      freed[i].notify_all();
       turn.notify_all();
-      finished.notify_all();
+      if (stop || writeAt >= total) finished.notify_all();
     }
   };
 
-  auto work = [&] {
+  auto work = [&](Bytes& own) {
     for (;;) {
       std::unique_lock lock(m);
       const uint64_t k = next++;
       const auto i = static_cast<std::size_t>(k % ringSize);
-      freed.wait(lock, [&] { return freeFor[i] == k || stop; });
+      freed[i].wait(lock, [&] { return freeFor[i] == k || stop; });
       if (stop || k >= total) return;
       Block& b = ring[i];
       lock.unlock();
@@ -657,21 +677,23 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
         const bool ok = flushPart(emitter, blk, file, base);
         std::lock_guard l(m);
         writing = false;
-        if (!ok) stop = true;
+        if (!ok) halt();
         return ok;
       };
       bool filled = false;
+      std::swap(b.in, own);
       try {
         filled = fill(k, b, stop);
         if (filled) lines.run(b, flush);
       } catch (const std::bad_alloc&) {
         b.failure = "bcx: out of memory";
       }
+      std::swap(b.in, own);
       lock.lock();
       if (!filled && b.failure.empty()) {
         total = std::min(total, k);
         finished.notify_all();
-        freed.notify_all();
+        freeAll();
         return;
       }
       ready[i] = k;
@@ -679,25 +701,25 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     }
   };
   std::vector<std::thread> workers;
+  // The calling thread is the first worker: one thread more than the CPUs
+  // the process may run on would keep one waiting for a CPU, often the one
+  // still starting the others.
   try {
-    for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work);
+    for (unsigned w = 1; w < jobs; ++w) workers.emplace_back(work, std::ref(inputs[w]));
+    work(inputs[0]);
   } catch (...) {
     {
       std::lock_guard lock(m);
-      stop = true;
+      halt();
     }
-    freed.notify_all();
-    turn.notify_all();
     for (auto& t : workers) t.join();
     throw;
   }
   {
     std::unique_lock lock(m);
     finished.wait(lock, [&] { return stop || (writeAt >= total && !writing); });
-    stop = true;
+    halt();
   }
-  freed.notify_all();
-  turn.notify_all();
   for (auto& t : workers) t.join();
 }
 
