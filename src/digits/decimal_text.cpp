@@ -32,8 +32,23 @@ inline unsigned decimalLength(uint32_t number) noexcept {
 
 // The digits still come least significant first, but straight into their
 // final places, two at a time, once the length is known: no reversal pass.
+// Up to three digits (a remainder by a small divisor, such as base-900
+// codewords) skip the length count and the loop.
 void writeUnsigned(uint32_t number, char* out) noexcept {
-  const unsigned length = number == 0 ? 1u : decimalLength(number);
+  if (number < 10) {
+    out[0] = static_cast<char>('0' + number);
+    out[1] = '\0';
+    return;
+  }
+  if (number < 1000) {
+    const bool three = number >= 100;
+    const uint32_t high = number / 100;  // 0..9
+    out[0] = static_cast<char>('0' + high);
+    std::memcpy(out + (three ? 1 : 0), kPairs.text + 2 * (number - 100 * high), 2);
+    out[three ? 3 : 2] = '\0';
+    return;
+  }
+  const unsigned length = decimalLength(number);
   char* p = out + length;
   *p = '\0';
   while (number >= 100) {

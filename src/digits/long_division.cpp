@@ -281,21 +281,14 @@ inline void divideTail(Division& state, const char* p, std::size_t n, const Near
 // characters of the head, then whole blocks of 16. A quotient is then a
 // first part of c digits followed by whole blocks, and divided again (as the
 // base-900 conversion does, in place) its head is those c digits: each load
-// of the next division meets a store of this one that holds all its bytes,
-// which the processor can hand over without waiting for the cache.
+// of the next division (8 or 16 bytes, or single ones) lies inside one store
+// of this one, which the processor can hand over without waiting for the cache.
 
-// The low n bytes of word at p (n = 1, 2, 4 or 8), its lowest byte first,
-// and the n bytes at p as the low bytes of a word.
+// The low n bytes of word at p (n = 1, 2, 4 or 8), its lowest byte first.
 template <std::size_t N>
 inline void storeLow(uint64_t word, char* p) noexcept {
   word = littleEndian(word);
   std::memcpy(p, &word, N);
-}
-template <std::size_t N>
-inline uint64_t loadLow(const char* p) noexcept {
-  uint64_t word = 0;
-  std::memcpy(&word, p, N);
-  return littleEndian(word) >> (64 - 8 * N);
 }
 
 // q < 10^c, 1 <= c <= 16, as exactly c digit characters at out, with at
@@ -322,25 +315,6 @@ inline void writeDigits(uint64_t q, std::size_t c, char* out) noexcept {
   }
 }
 
-// The first 1 <= h < 16 characters at p: false if any is not a digit, else
-// their value. Loads only inside them, as writeDigits stores h characters.
-inline bool readHead(const char* p, std::size_t h, uint64_t& value) noexcept {
-  if (h >= 8) return readTail(p + h, h, value);
-  uint64_t word;  // the h characters, the first in the lowest byte
-  if (h >= 4) {
-    word = loadLow<4>(p) | (loadLow<4>(p + h - 4) << (8 * (h - 4)));
-  } else if (h >= 2) {
-    word = loadLow<2>(p) | (loadLow<2>(p + h - 2) << (8 * (h - 2)));
-  } else {
-    word = loadLow<1>(p);
-  }
-  // Moved to the word's end behind '0's: the last of 8 characters.
-  word = (word << (8 * (8 - h))) | (kAsciiZeros >> (8 * h));
-  if (!eightDigits(word)) return false;
-  value = parse8(word);
-  return true;
-}
-
 // The quotient of r 10^n + b (b < 10^n, n <= 16) and its new r; divisors
 // above kWideBlockDivisorMax take more than 8 digits in two steps.
 inline uint64_t blockQuotient(uint32_t& r, uint64_t b, std::size_t n, const NearReciprocal& divisor) noexcept {
@@ -364,14 +338,17 @@ inline void startingBlock(Division& state, uint64_t b, std::size_t n, const Near
   state.started = true;
 }
 
-uint32_t divideShort(std::string_view dividend, uint32_t d, char* quotient) noexcept {
+// Out of line, so that the dispatch before it saves no registers.
+[[gnu::noinline]] uint32_t divideShort(std::string_view dividend, uint32_t d, char* quotient) noexcept {
   const NearReciprocal divisor(d);
   Division state;
   const char* p = dividend.data();
   const char* const end = p + dividend.size();
   if (const std::size_t h = dividend.size() % 16; h != 0) {
+    // A head of fewer than 8 characters goes step by step: its few steps
+    // end sooner than a block's reading, dividing and writing would.
     uint64_t value;
-    if (readHead(p, h, value)) {
+    if (h >= 8 && readTail(p + h, h, value)) {
       startingBlock(state, value, h, divisor, quotient);
     } else {
       for (std::size_t i = 0; i < h; ++i) state.step(p[i], d, quotient);
