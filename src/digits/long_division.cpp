@@ -224,17 +224,21 @@ struct NearReciprocal {
   }
 };
 
+// The quotient of r 10^n + b (b < 10^n, n <= 16) and its new r; divisors
+// above kWideBlockDivisorMax take more than 8 digits in two steps.
+inline uint64_t blockQuotient(uint32_t& r, uint64_t b, std::size_t n, const NearReciprocal& divisor) noexcept {
+  if (n > 8 && divisor.d > kWideBlockDivisorMax) {
+    const uint64_t head = b / kTen8;
+    const uint64_t first = divisor.divide(r * kPowersOfTen[n - 8] + head, r);
+    return first * kTen8 + divisor.divide(r * kTen8 + (b - head * kTen8), r);
+  }
+  return divisor.divide(r * kPowersOfTen[n] + b, r);
+}
+
 // One block of n <= 16 digits with value b.
 inline void divideBlock(Division& state, uint64_t b, std::size_t n, const NearReciprocal& divisor,
                         char* quotient) noexcept {
-  if (n > 8 && divisor.d > kWideBlockDivisorMax) {
-    const uint64_t head = b / kTen8;
-    divideBlock(state, head, n - 8, divisor, quotient);
-    b -= head * kTen8;
-    n = 8;
-  }
-  const uint64_t q = divisor.divide(state.r * kPowersOfTen[n] + b, state.r);
-  put(state, q, n, quotient);
+  put(state, blockQuotient(state.r, b, n, divisor), n, quotient);
 }
 
 // The last n characters before end, 8 <= n < 16, with two 8-character loads
@@ -300,17 +304,6 @@ inline void writeDigits(uint64_t q, std::size_t c, char* out) noexcept {
   } else {
     out[0] = static_cast<char>(lo >> 56);
   }
-}
-
-// The quotient of r 10^n + b (b < 10^n, n <= 16) and its new r; divisors
-// above kWideBlockDivisorMax take more than 8 digits in two steps.
-inline uint64_t blockQuotient(uint32_t& r, uint64_t b, std::size_t n, const NearReciprocal& divisor) noexcept {
-  if (n > 8 && divisor.d > kWideBlockDivisorMax) {
-    const uint64_t head = b / kTen8;
-    const uint64_t first = divisor.divide(r * kPowersOfTen[n - 8] + head, r);
-    return first * kTen8 + divisor.divide(r * kTen8 + (b - head * kTen8), r);
-  }
-  return divisor.divide(r * kPowersOfTen[n] + b, r);
 }
 
 // A block of n digits with value b before the quotient has started: its
