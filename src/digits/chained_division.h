@@ -23,9 +23,9 @@ struct BlockDivisor {
 };
 
 // From this many characters left on, once the quotient has started, the
-// long division takes the chains (measured by bench/division_bench.cpp:
-// the first pass and the joining of the segments cost about what a few
-// hundred blocks gain).
+// long division takes the chains: one chunk, four segments of 64 blocks.
+// Shorter runs would not pay back the chains' setup (their factors and
+// joining powers, a few hundred cycles; measured by bench/division_bench.cpp).
 constexpr std::size_t kChainedFrom = 4096;
 
 // Divides whole 16-digit blocks from `from` on, before `end`, in chains,
