@@ -15,4 +15,12 @@ struct Terminated {
   char at(const char* p) const noexcept { return *p; }
 };
 
+// A text of known length that holds no NUL (digits screened by the
+// caller): readable to its end, so the digit sums read it by whole words
+// (digits/digit_sums.h); a character reader sees it as a bounded text.
+struct Counted {
+  const char* end;
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
+};
+
 }  // namespace bcx::digits
