@@ -4,7 +4,8 @@
 // text stands for comes from the exact reference reader. Besides the
 // exported bcxDivStr, the core division runs on further divisors taken from
 // the input's bytes, so that every 32-bit divisor is reached, the exact range
-// and the wrap-around range alike; and bcxConvertNumberToString writes the
+// and the wrap-around range alike, and on the dividend repeated to a length
+// that the chained division takes; and bcxConvertNumberToString writes the
 // input's first four bytes as a number.
 //
 // Each result is checked against a reference: exact big-number division
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include "bcxlib.h"
+#include "digits/chained_division.h"
 #include "digits/long_division.h"
 #include "frame/rooms.h"
 #include "fuzz_common.h"
@@ -194,6 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkCore(dividend, 1 + raw % kExactDivisorMax);
   checkCore(dividend, 1 + raw % 4096);
   checkCore(dividend, kExactDivisorMax - raw % 4);
+
+  // The chained division takes only runs of kChainedFrom characters or more,
+  // longer than inputs usually grow: for one input in eight, the dividend
+  // repeated to one to three chunks' length.
+  if (!dividend.empty() && raw % 8 == 0) {
+    const std::size_t length = bcx::digits::kChainedFrom + 16 + (raw >> 3) % (2 * bcx::digits::kChainedFrom);
+    std::string longer;
+    while (longer.size() < length) longer += dividend;
+    longer.resize(length);
+    checkCore(longer, 1 + raw % kExactDivisorMax);
+  }
 
   // Decimal output of the input's first four bytes, into exactly its room.
   const uint32_t n = littleEndian(all);

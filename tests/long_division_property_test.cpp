@@ -19,6 +19,7 @@
 
 #include "support/random_size.h"
 #include "bcxlib.h"
+#include "digits/chained_division.h"
 #include "digits/long_division.h"
 #include "support/wide_kernel.h"
 #include "frame/rooms.h"
@@ -145,7 +146,7 @@ TEST(LongDivision, FastPathEqualsPlainPathAtTheLargestRemainders) {
     const uint64_t first = top - (top % d + 1) % d;
     const std::string head = std::to_string(first);
     for (std::size_t tail : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}})
-      for (std::size_t blocks : std::initializer_list<std::size_t>{1, 2, 3, 8, 9})
+      for (std::size_t blocks : std::initializer_list<std::size_t>{1, 2, 3, 8, 9, 2 * bcx::digits::kChainedFrom / 16 + 1})
         expectSameAsPlain(head + std::string(16 * blocks + tail, '9'), d);
   }
 }
@@ -187,6 +188,103 @@ TEST(LongDivision, FastPathEqualsPlainPathAroundNonDigits) {
     }
     expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
   }
+}
+
+// Long runs divided in chains of chunks: lengths on both sides of one, two
+// and three whole chunks after the first block (where the quotient starts,
+// so the single chain hands over), quotients that start late (the lag of an
+// in-place quotient behind its digits grows with the leading zeros dropped),
+// and every edge divisor.
+TEST(LongDivision, ChainedChunksEqualPlainPath) {
+  constexpr std::size_t chunk = bcx::digits::kChainedFrom;
+  std::mt19937_64 rng(4096);
+  struct Shape {
+    std::size_t zeros, length;
+  };
+  const Shape shapes[] = {
+      {0, chunk - 1},          {0, chunk + 15},      {0, chunk + 16},          {0, chunk + 17},
+      {0, 2 * chunk + 16},     {0, 2 * chunk + 47},  {0, 3 * chunk + 33},      {1, 2 * chunk + 20},
+      {15, 2 * chunk + 20},    {16, 2 * chunk + 16}, {17, 2 * chunk + 31},     {100, 3 * chunk},
+      {chunk, 2 * chunk + 16}, {chunk + 7, chunk + 40}, {3 * chunk + 5, 2 * chunk + 16},
+  };
+  for (const Shape& shape : shapes) {
+    const std::string dividend = std::string(shape.zeros, '0') + randomDigits(rng, shape.length);
+    for (uint32_t d : kEdgeDivisors) expectSameAsPlain(dividend, d);
+  }
+  // Random lengths and leading zeros around the chunk boundaries.
+  for (int iter = 0; iter < 60; ++iter) {
+    const std::size_t zeros = iter % 3 == 0 ? bcx::testing::randomBelow(rng, 300) : 0;
+    const std::size_t length = static_cast<std::size_t>(1 + iter % 3) * chunk + bcx::testing::randomBelow(rng, 96);
+    expectSameAsPlain(std::string(zeros, '0') + randomDigits(rng, length),
+                      kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+  }
+}
+
+// A non-digit in each segment of a chunk, at its first and last block and
+// between, and in a later chunk: the chunk holding it is left whole to the
+// single chain, the chunks before it keep theirs.
+TEST(LongDivision, ChainedChunksEqualPlainPathAroundNonDigits) {
+  constexpr std::size_t chunk = bcx::digits::kChainedFrom;
+  std::mt19937_64 rng(4097);
+  const std::string base = randomDigits(rng, 3 * chunk + 40);
+  const char others[] = {'A', '/', ':', '\x80', '\xff', ' '};
+  for (std::size_t at : {std::size_t{16}, std::size_t{17}, chunk / 4 + 3, chunk / 2 - 1, chunk / 2 + 16,
+                         3 * chunk / 4 + 5, chunk + 15, chunk + 16, 2 * chunk - 3, 2 * chunk + 100,
+                         3 * chunk + 16}) {
+    std::string dividend = base;
+    dividend[at] = others[rng() % std::size(others)];
+    expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+    expectSameAsPlain(dividend, 900);
+  }
+}
+
+// A quotient buffer that starts before the dividend and overlaps it, by a
+// few characters up to more than a chunk: each step still writes at or
+// before what it has just read, so the quotient is the one written into a
+// buffer of its own.
+TEST(LongDivision, QuotientOverlappingTheDividendFromBeforeEqualsPlainPath) {
+  constexpr std::size_t chunk = bcx::digits::kChainedFrom;
+  std::mt19937_64 rng(4098);
+  const std::string dividend = randomDigits(rng, 3 * chunk + 21);
+  for (uint32_t d : {uint32_t{7}, uint32_t{900}, kWide + 1, kExact}) {
+    std::string plain(dividend.size() + 2, '\x5a');
+    const uint32_t rp = bcx::digits::divideDecimalPlain(dividend, d, plain.data());
+    const std::size_t length = std::strlen(plain.c_str());
+    for (std::size_t shift : {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{100},
+                              chunk + 3}) {
+      for (Divide divide : {Divide{bcx::digits::divideDecimal}, Divide{bcx::digits::divideDecimalBaseline}}) {
+        std::string storage = std::string(shift, '#') + dividend + std::string(1, '\0');
+        ASSERT_EQ(divide({storage.data() + shift, dividend.size()}, d, storage.data()), rp)
+            << "divisor " << d << " shift " << shift;
+        ASSERT_EQ(storage.compare(0, length + 1, plain.c_str(), length + 1), 0) << "divisor " << d << " shift " << shift;
+      }
+    }
+  }
+}
+
+// Long dividends against GMP: lengths around the chunk sizes, leading
+// zeros, divisors from 2 to the top of the exact range.
+TEST(LongDivision, LongRunsMatchExactBigNumberDivision) {
+  constexpr std::size_t chunk = bcx::digits::kChainedFrom;
+  std::mt19937_64 rng(4099);
+  mpz_t n, q;
+  mpz_inits(n, q, nullptr);
+  for (int iter = 0; iter < 80; ++iter) {
+    const std::size_t zeros = iter % 4 == 0 ? bcx::testing::randomBelow(rng, 40) : 0;
+    const std::string dividend = std::string(zeros, '0') +
+                                 randomDigits(rng, static_cast<std::size_t>(1 + iter % 5) * chunk + bcx::testing::randomBelow(rng, 64));
+    const uint32_t d = iter % 8 == 0 ? kExact : randomExactDivisor(rng);
+    std::string quotient(dividend.size() + 2, 'Z');
+    char remainder[bcx::kUnsignedTextRoom];
+    ASSERT_EQ(bcxDivStr(dividend.c_str(), std::to_string(d).c_str(), quotient.data(), remainder), quotient.data());
+    mpz_set_str(n, dividend.c_str(), 10);
+    const unsigned long r = mpz_tdiv_q_ui(q, n, d);
+    char* expect = mpz_get_str(nullptr, 10, q);
+    EXPECT_STREQ(quotient.c_str(), expect) << "divisor " << d << " length " << dividend.size();
+    EXPECT_EQ(std::to_string(r), remainder) << "divisor " << d;
+    free(expect);
+  }
+  mpz_clears(n, q, nullptr);
 }
 
 #if defined(__linux__)

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "digits/chained_division.h"
 #include "digits/decimal_blocks.h"
 #if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
 #include <cpuid.h>
@@ -12,7 +13,7 @@
 #include <windows.h>
 #endif
 
-#include "digits/high_multiply.h"
+#include "digits/reciprocal.h"
 #include "frame/byte_order.h"
 #include "frame/text.h"
 
@@ -50,7 +51,10 @@
 // Blocks of 16 characters are tested, read and written with SSE2 where the
 // target has it (it is part of every x86-64), and with SWAR arithmetic on
 // 64-bit words elsewhere; on x86-64 processors with AVX2, chosen at run time,
-// long dividends go 32 characters a round. The characters after the last
+// long dividends go 32 characters a round. Runs of kChainedFrom characters
+// or more, once the quotient has started, are divided in several independent
+// chains (chained_division.cpp), which one block step waiting on the last
+// would leave idle. The characters after the last
 // whole block form one more block: 8 to 15 of them are read with two
 // overlapping 8-character loads, fewer one by one. A block holding any
 // non-digit goes through the plain step, which keeps the same state. Writes go
@@ -115,23 +119,6 @@ constexpr uint64_t kPowersOfTen[17] = {1u,
                                        kTen8 * 1000000u,
                                        kTen8 * 10000000u,
                                        kTen16};
-
-// Division of t <= 2^62 by a divisor 2 <= d <= kExactDivisorMax, by a multiply
-// and a shift (see the top of the file).
-struct Reciprocal {
-  uint64_t m;
-  int shift;  // s - 1, taken off the high 64 bits of t m
-
-  explicit Reciprocal(uint32_t d) noexcept {
-    const int s = static_cast<int>(std::bit_width(d)) - 1;
-    // 2^(63+s) = 2^(31+s) 2^32, divided in two 64-bit steps.
-    const uint64_t a = uint64_t{1} << (31 + s);
-    const uint64_t low = ((a % d) << 32);
-    m = ((a / d) << 32) + low / d + (low % d != 0 ? 1 : 0);
-    shift = s - 1;
-  }
-  uint64_t divide(uint64_t t) const noexcept { return mulHigh(t, m) >> shift; }
-};
 
 #if defined(BCX_DIVISION_AVX2)
 
@@ -274,10 +261,11 @@ uint32_t divideShort(std::string_view dividend, uint32_t divisor, char* quotient
   return state.finish(quotient);
 }
 
-uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient, [[maybe_unused]] bool wide) noexcept {
+uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient, bool wide) noexcept {
   const Reciprocal reciprocal(divisor);
   const uint64_t q16 = kTen16 / divisor;
   const uint64_t c16 = kTen16 % divisor;
+  const BlockDivisor blocks{reciprocal, q16, c16, divisor};
 
   Division state;
   const char* p = dividend.data();
@@ -302,6 +290,7 @@ uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient,
     // running remainder and the output position stay in registers.
     uint64_t r = state.r;
     char* out = quotient + state.k;
+    if (static_cast<std::size_t>(end - p) >= kChainedFrom) divideChained(r, p, out, end, blocks, wide);
 #if defined(BCX_DIVISION_AVX2)
     if (wide) divideWide(r, p, out, end, reciprocal, q16, c16, divisor);
 #endif
