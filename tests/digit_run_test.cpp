@@ -39,7 +39,8 @@ const Form kForms[] = {
 // The digits at the start of block, one at a time.
 bcx::digits::DigitRun countedRun(const char* block) {
   bcx::digits::DigitRun r{0, 0};
-  while (r.count < 16 && block[r.count] >= '0' && block[r.count] <= '9') r.value = r.value * 10 + (block[r.count++] - '0');
+  while (r.count < 16 && block[r.count] >= '0' && block[r.count] <= '9')
+    r.value = r.value * 10 + static_cast<uint64_t>(block[r.count++] - '0');
   return r;
 }
 

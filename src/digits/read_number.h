@@ -312,12 +312,14 @@ inline const char* skipZeros(const char* p, Text text) noexcept {
   }
 }
 
+// The integer digits taken one at a time before blocks: up to 9, the code
+// texts and most numbers that hosts pass.
+constexpr std::size_t kHeadDigits = 9;
+
 // The first digits from p, at most 9 (below 10^9), at fixed offsets from p:
 // a loop the compiler unrolls, so that each length of a code text leaves at
 // a branch of its own. c is the character at p and becomes the one after
 // them; returns how many there were.
-constexpr std::size_t kHeadDigits = 9;
-
 template <class Text>
 inline std::size_t gatherHead(const char* p, char& c, Text text, uint32_t& head) noexcept {
   std::size_t n = 0;
@@ -338,7 +340,8 @@ BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64
     const auto significant = static_cast<std::size_t>(p - sigBegin);
     gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
     // Integers alone: exact below 10^19, and beyond the range above.
-    if (c == '\0') return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
+    if (c == '\0')
+      return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
   }
   return readAfterInteger(p, c, text, m, sigBegin, intBegin, negative);
 }
@@ -351,7 +354,8 @@ BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64
 // keeps its loop in one would pay a store and a reload on each call.
 template <class Text>
 BCX_OUT_OF_LINE int32_t readLongInteger(const char* sigBegin, Text text, const char* intBegin, bool negative) noexcept {
-  if (!text.canRead16(sigBegin)) return readAfterDigits(sigBegin, text.at(sigBegin), text, 0, sigBegin, intBegin, negative);
+  if (!text.canRead16(sigBegin))
+    return readAfterDigits(sigBegin, text.at(sigBegin), text, 0, sigBegin, intBegin, negative);
   const DigitRun run = digitRun16(sigBegin);
   const char* const p = sigBegin + run.count;
   const char c = text.at(p);
@@ -359,12 +363,15 @@ BCX_OUT_OF_LINE int32_t readLongInteger(const char* sigBegin, Text text, const c
   return readAfterDigits(p, c, text, run.value, sigBegin, intBegin, negative);
 }
 
-// After the head: the rest. Out of line, so that the integers of up to 9
-// digits alone keep a short path of their own.
+// After the head of n digits from p: the rest. Out of line, so that the
+// integers of up to 9 digits alone keep a short path of their own. The
+// count of leading zeros is not needed here (they run from intBegin to p);
+// it stays among the arguments, whose order the entry's short path was
+// measured with.
 template <class Text>
-BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n, std::size_t zeros,
-                                      const char* intBegin, bool negative) noexcept {
-  (void)zeros;
+BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n,
+                                      [[maybe_unused]] std::size_t zeros, const char* intBegin,
+                                      bool negative) noexcept {
   if (n == kHeadDigits) return readLongInteger(p, text, intBegin, negative);
   return readAfterDigits(p + n, c, text, head, p, intBegin, negative);
 }
