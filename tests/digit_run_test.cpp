@@ -1,6 +1,6 @@
 // The reader's blocks of digits: the run of digits at the start of 16
-// bytes, in each form the targets build (words of 8, one SSE2 register),
-// against counting the digits one by one; and the reader on texts that end
+// bytes, its length alone and the run of '0's, in each form the targets
+// build (words of 8, one SSE2 register), against counting one by one; and the reader on texts that end
 // at the end of readable memory, where it must not read a block.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -23,17 +23,21 @@ namespace {
 
 using Run = bcx::digits::DigitRun (*)(const char*) noexcept;
 
+using Count = unsigned (*)(const char*) noexcept;
+
 struct Form {
   const char* name;
   Run run;
+  Count digits;
+  Count zeros;
 };
 
 const Form kForms[] = {
-    {"words", bcx::digits::digitRun16Swar},
+    {"words", bcx::digits::digitRun16Swar, bcx::digits::digitCount16Swar, bcx::digits::zeroCount16Swar},
 #if defined(BCX_DIVISION_SSE2)
-    {"sse2", bcx::digits::digitRun16Sse2},
+    {"sse2", bcx::digits::digitRun16Sse2, bcx::digits::digitCount16Sse2, bcx::digits::zeroCount16Sse2},
 #endif
-    {"chosen", bcx::digits::digitRun16},
+    {"chosen", bcx::digits::digitRun16, bcx::digits::digitCount16, bcx::digits::zeroCount16},
 };
 
 // The digits at the start of block, one at a time.
@@ -46,10 +50,14 @@ bcx::digits::DigitRun countedRun(const char* block) {
 
 void expectRunsAgree(const char (&block)[16]) {
   const bcx::digits::DigitRun want = countedRun(block);
+  std::size_t zeros = 0;
+  while (zeros < 16 && block[zeros] == '0') ++zeros;
   for (const Form& f : kForms) {
     const bcx::digits::DigitRun got = f.run(block);
     ASSERT_EQ(got.count, want.count) << f.name << " \"" << std::string(block, 16) << '"';
     ASSERT_EQ(got.value, want.value) << f.name << " \"" << std::string(block, 16) << '"';
+    ASSERT_EQ(f.digits(block), want.count) << f.name << " \"" << std::string(block, 16) << '"';
+    ASSERT_EQ(f.zeros(block), zeros) << f.name << " \"" << std::string(block, 16) << '"';
   }
 }
 
@@ -64,7 +72,8 @@ TEST(DigitRun, CountsAndReadsTheDigitsAtTheStart) {
   for (std::size_t k = 0; k <= 16; ++k) {
     for (const unsigned char stop : stops) {
       for (const char* after : afters) {
-        for (const char* digits : {"9999999999999999", "1000000000000000", "0123456789012345", "0000000000000000"}) {
+        for (const char* digits :
+             {"9999999999999999", "1000000000000000", "0123456789012345", "0000000000000000", "0000000100000000"}) {
           char block[16];
           std::memcpy(block, after, 16);
           std::memcpy(block, digits, k);
