@@ -151,6 +151,20 @@ inline const char* skipDigits(const char* p, Text text) noexcept {
   }
 }
 
+// The first character at or after p that is not '0', in the same rounds.
+template <class Text>
+inline const char* skipZeros(const char* p, Text text) noexcept {
+  // The step does not wait for the count, so blocks overlap.
+  for (; text.canRead16(p); p += 16)
+    if (const unsigned k = zeroCount16(p); k < 16) return p + k;
+  for (;; p += 4) {
+    if (text.at(p) != '0') return p;
+    if (text.at(p + 1) != '0') return p + 1;
+    if (text.at(p + 2) != '0') return p + 2;
+    if (text.at(p + 3) != '0') return p + 3;
+  }
+}
+
 // The exponent after the mantissa that ends at p, 0 if there is none: E, e,
 // D or d, an optional sign and at least one digit (without a digit the
 // letter is not part of the number). Saturates at kExponentCap.
@@ -277,8 +291,9 @@ BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint6
   if (c == '.') {
     c = text.at(++p);
     digits.fracBegin = p;
-    if (significant == 0) {
-      while (c == '0') c = text.at(++p);
+    if (significant == 0 && c == '0') {
+      p = skipZeros(p, text);
+      c = text.at(p);
       zeros += static_cast<std::size_t>(p - digits.fracBegin);
     }
     significant += gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
@@ -296,20 +311,6 @@ BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint6
     if (e >= -6) return clampMagnitude(dropDigits(m, static_cast<std::size_t>(-e)), negative);
   }
   return valueOf(digits, zeros, exponent, negative);
-}
-
-// The first character at or after p that is not '0', in the same rounds.
-template <class Text>
-inline const char* skipZeros(const char* p, Text text) noexcept {
-  // The step does not wait for the count, so blocks overlap.
-  for (; text.canRead16(p); p += 16)
-    if (const unsigned k = zeroCount16(p); k < 16) return p + k;
-  for (;; p += 4) {
-    if (text.at(p) != '0') return p;
-    if (text.at(p + 1) != '0') return p + 1;
-    if (text.at(p + 2) != '0') return p + 2;
-    if (text.at(p + 3) != '0') return p + 3;
-  }
 }
 
 // The integer digits taken one at a time before blocks: up to 9, the code
@@ -360,6 +361,7 @@ BCX_OUT_OF_LINE int32_t readLongInteger(const char* sigBegin, Text text, const c
   const char* const p = sigBegin + run.count;
   const char c = text.at(p);
   if (c == '\0') return clampMagnitude(run.value, negative);
+  if (!isDigit(c)) return readAfterInteger(p, c, text, run.value, sigBegin, intBegin, negative);
   return readAfterDigits(p, c, text, run.value, sigBegin, intBegin, negative);
 }
 
