@@ -10,6 +10,7 @@
 
 #include "support/random_size.h"
 #include "bcxlib.h"
+#include "check/check_digits.h"
 #include "digits/number_reader.h"
 #include "support/general_reader.h"
 #include "support/check_rules.h"
@@ -162,6 +163,36 @@ TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
     for (auto& c : text) c = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
     for (const auto& calc : kCalculators)
       ASSERT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name << " \"" << text << '"';
+  }
+}
+
+// The counted forms, for callers that know where a text without NUL ends
+// (the bcx batch), on the same texts.
+struct CountedCalculator {
+  const char* name;
+  int32_t (*counted)(const char*, bcx::digits::Counted) noexcept;
+};
+
+const CountedCalculator kCountedCalculators[] = {
+    {"EAN-8", &bcx::check::ean8<bcx::digits::Counted>},     {"EAN-13", &bcx::check::ean13<bcx::digits::Counted>},
+    {"UPC-A", &bcx::check::upcA<bcx::digits::Counted>},     {"SSCC", &bcx::check::sscc<bcx::digits::Counted>},
+    {"Std2of5", &bcx::check::std2of5<bcx::digits::Counted>}, {"Postnet", &bcx::check::postnet<bcx::digits::Counted>},
+    {"Supp5", &bcx::check::supp5<bcx::digits::Counted>},
+};
+
+TEST(CalculatorFastPath, CountedFormsFollowEachRuleOnAnyText) {
+  std::mt19937_64 rng(11);
+  for (int iter = 0; iter < 30000; ++iter) {
+    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
+    // No NUL after the text either: a counted reading must stop by position.
+    std::string text(len + 8, '7');
+    const bool anyBytes = iter % 2 == 0;
+    for (std::size_t i = 0; i < len; ++i)
+      text[i] = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
+    const std::string own = text.substr(0, len);
+    for (const auto& calc : kCountedCalculators)
+      ASSERT_EQ(calc.counted(text.data(), bcx::digits::Counted{text.data() + len}), ruleFor(calc.name, own))
+          << calc.name << " \"" << own << '"';
   }
 }
 

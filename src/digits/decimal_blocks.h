@@ -39,6 +39,16 @@ inline uint64_t parse8(uint64_t v) noexcept {
   return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
 }
 
+// q < 10^8 as 8 digit characters in a word (P. Khuong's radix split by 10^4, 10^2, 10).
+inline uint64_t format8(uint64_t q) noexcept {
+  const uint64_t merged = (q / 10000) | ((q % 10000) << 32);
+  const uint64_t top = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
+  const uint64_t hundreds = ((merged - 100 * top) << 16) + top;
+  uint64_t tens = ((hundreds * 103) >> 10) & 0x000F000F000F000Fu;
+  tens += (hundreds - 10 * tens) << 8;
+  return tens + kAsciiZeros;
+}
+
 #if defined(BCX_DIVISION_SSE2)
 
 // The number whose 16 digits (0..9 each, the first in the lowest byte) x holds.
@@ -89,16 +99,6 @@ inline void write16(uint64_t q, char* out) noexcept {
 }
 
 #else  // blocks in SWAR
-
-// q < 10^8 as 8 digit characters (P. Khuong's radix split by 10^4, 10^2, 10).
-inline uint64_t format8(uint64_t q) noexcept {
-  const uint64_t merged = (q / 10000) | ((q % 10000) << 32);
-  const uint64_t top = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
-  const uint64_t hundreds = ((merged - 100 * top) << 16) + top;
-  uint64_t tens = ((hundreds * 103) >> 10) & 0x000F000F000F000Fu;
-  tens += (hundreds - 10 * tens) << 8;
-  return tens + kAsciiZeros;
-}
 
 inline bool read16(const char* p, uint64_t& value) noexcept {
   const uint64_t a = loadLittle64(p);

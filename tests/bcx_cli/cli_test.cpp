@@ -307,10 +307,10 @@ const Row kRows[] = {
            "", 0, {"bcx: f: input changed while being read", "st=2"}, 2),
 
     // Threads: as many workers as the CPUs the process may run on (two
-    // here, and the main thread), counted while bcx waits for input.
+    // here, the main thread one of them), counted while bcx waits for input.
     script("ThreadsFollowAffinity",
            "sleep 3 | taskset -c 0,1 $BCX check ean13 & p=$!; sleep 1.5; cat /proc/$p/comm; ls /proc/$p/task | wc -l; wait",
-           "bcx\n3\n", 0, {}, 0),
+           "bcx\n2\n", 0, {}, 0),
 
     // The front end's own errors carry the bcx: prefix; verify names CODE.
     {"OptionErrorPrefixed", {"check", "ean13", "-j", "x"}, "", 2, {"bcx: "}, -1},
