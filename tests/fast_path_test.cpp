@@ -203,6 +203,9 @@ TEST(CalculatorFastPath, FollowsEachRuleWhenSumsWrap) {
   text[5] = '7';
   for (const auto& calc : kCalculators)
     EXPECT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name;
+  for (const auto& calc : kCountedCalculators)
+    EXPECT_EQ(calc.counted(text.data(), bcx::digits::Counted{text.data() + text.size()}), ruleFor(calc.name, text))
+        << calc.name << " (counted)";
 }
 
 }  // namespace

@@ -30,19 +30,12 @@ struct Terminated {
   }
 };
 
-// A text of known length that holds no NUL (digits screened by the caller):
-// its end is found by position alone, so a reader with a constant limit
-// needs no test per character. A NUL inside is the caller's error.
+// A text of known length that holds no NUL (digits screened by the
+// caller): readable to its end, so the digit sums read it by whole words
+// (digits/digit_sums.h); a character reader sees it as a bounded text.
 struct Counted {
   const char* end;
-  char at(const char* p) const noexcept {
-    if (p >= end) return '\0';
-    const char c = *p;
-#if defined(__GNUC__)
-    if (c == '\0') __builtin_unreachable();
-#endif
-    return c;
-  }
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
 };
 
 }  // namespace bcx::digits

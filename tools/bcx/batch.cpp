@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -602,6 +603,10 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   // worker reads into memory still in its own cache.
   std::vector<Bytes> inputs(jobs);
   for (auto& in : inputs) in.resize(bufferSize);
+  // Output buffers sized for what a block of ordinary items prints, before
+  // any worker runs: growing them as they fill would map and unmap memory,
+  // which stops every thread of the process for a moment.
+  for (auto& b : ring) b.out.reserve(bufferSize + bufferSize / 4);
   std::vector<uint64_t> ready(ringSize, UINT64_MAX);
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
@@ -657,7 +662,11 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     }
   };
 
+  // Workers start once all are made: making a thread maps its stack,
+  // which waits for the workers already reading into fresh memory.
+  std::latch started(1);
   auto work = [&](Bytes& own) {
+    started.wait();
     for (;;) {
       std::unique_lock lock(m);
       const uint64_t k = next++;
@@ -706,12 +715,14 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   // still starting the others.
   try {
     for (unsigned w = 1; w < jobs; ++w) workers.emplace_back(work, std::ref(inputs[w]));
+    started.count_down();
     work(inputs[0]);
   } catch (...) {
     {
       std::lock_guard lock(m);
       halt();
     }
+    if (!started.try_wait()) started.count_down();
     for (auto& t : workers) t.join();
     throw;
   }
