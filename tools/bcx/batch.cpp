@@ -606,7 +606,7 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   // Output buffers sized for what a block of ordinary items prints, before
   // any worker runs: growing them as they fill would map and unmap memory,
   // which stops every thread of the process for a moment.
-  for (auto& b : ring) b.out.reserve(bufferSize + bufferSize / 4);
+  for (auto& b : ring) b.out.reserve(bufferSize + bufferSize / 2);
   std::vector<uint64_t> ready(ringSize, UINT64_MAX);
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
