@@ -91,6 +91,28 @@ TEST(NumberReaderFastPath, AgreesAtTheBounds) {
   for (const char* text : texts) expectReaderAgrees(text);
 }
 
+// Every integer length from 1 to 26 digits (the reader takes up to 9 one at
+// a time, then up to 16 in a block, and gathers 19 exactly), each with the
+// prefixes and endings that lead it elsewhere, and at the values where the
+// 32-bit bounds and the 19-digit gathering change.
+TEST(NumberReaderFastPath, AgreesOnIntegersOfEveryLength) {
+  std::vector<std::string> bodies;
+  for (std::size_t n = 1; n <= 26; ++n) {
+    bodies.push_back(std::string(n, '9'));
+    bodies.push_back("1" + std::string(n - 1, '0'));
+    bodies.push_back(std::string("31415926535897932384626433").substr(0, n));
+  }
+  for (const char* edge : {"2147483647", "2147483648", "4294967295", "4294967296", "9223372036854775807",
+                           "9223372036854775808", "18446744073709551615", "18446744073709551616",
+                           "9999999999999999999"})
+    bodies.push_back(edge);
+  const char* const prefixes[] = {"", "-", "+", " ", "\t-", "0", "-00000000000000000"};
+  const char* const endings[] = {"", ".", ".5", ".99999999999", "e0", "e-1", "D+2", "e", "x", ",5", "\x80", "0"};
+  for (const std::string& body : bodies)
+    for (const char* prefix : prefixes)
+      for (const char* ending : endings) expectReaderAgrees(prefix + body + ending);
+}
+
 // Any bytes, weighted toward those the grammar knows.
 TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   std::mt19937_64 rng(9);

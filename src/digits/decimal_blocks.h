@@ -51,12 +51,8 @@ inline uint64_t format8(uint64_t q) noexcept {
 
 #if defined(BCX_DIVISION_SSE2)
 
-// 16 characters: false if any is not a digit, else their value.
-inline bool parse16(__m128i raw, uint64_t& value) noexcept {
-  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
-  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
-  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+// The number whose 16 digits (0..9 each, the first in the lowest byte) x holds.
+inline uint64_t value16(__m128i x) noexcept {
   // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
   const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
                                       _mm_srli_epi16(x, 8));
@@ -65,7 +61,16 @@ inline bool parse16(__m128i raw, uint64_t& value) noexcept {
   const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
   const auto hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
   const auto lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  value = hi * kTen8 + lo;
+  return hi * kTen8 + lo;
+}
+
+// 16 characters: false if any is not a digit, else their value.
+inline bool parse16(__m128i raw, uint64_t& value) noexcept {
+  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
+  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
+  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+  value = value16(x);
   return true;
 }
 

@@ -30,9 +30,11 @@
 // whole quotient, so leading zeros are dropped until one block's quotient is
 // not 0.
 //
-// Short dividends divide each block with one hardware division: r 10^L + B
-// < d 10^L fits 64 bits for L = 16 when d <= 1844 (1844 x 10^16 < 2^64), and
-// for L = 8 whatever d is; larger divisors take 16 digits as two blocks of 8.
+// Short dividends divide each block r 10^L + B by a near reciprocal of d (a
+// product, its high half corrected by at most 1; NearReciprocal), set up by
+// one 64-bit division: r 10^L + B < d 10^L fits 64 bits for L = 16 when d <=
+// 1844 (1844 x 10^16 < 2^64), and for L = 8 whatever d is; larger divisors
+// take 16 digits as two blocks of 8.
 //
 // Long dividends pay once for a reciprocal. With 10^16 = Q16 d + C16,
 //
