@@ -599,8 +599,8 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs) + 2;
   std::vector<Block> ring(ringSize);
   // Input buffers are the workers' own, lent to the block being filled and
-  // taken back once it is parsed (its output alone waits for its turn): a
-  // worker reads into memory still in its own cache.
+  // taken back once it is parsed: only a block's output waits for its
+  // turn, so one input buffer a worker does, not one a slot.
   std::vector<Bytes> inputs(jobs);
   for (auto& in : inputs) in.resize(bufferSize);
   // Output buffers sized for what a block of ordinary items prints, before
