@@ -136,6 +136,11 @@ void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool t
   std::mt19937 rng(static_cast<unsigned>(threads) * 7 + static_cast<unsigned>(command.size()));
   std::vector<double> wcTimes, bcxTimes;
   for (auto _ : state) {
+    // Each run writes a new file: truncating the last run's 140 MB output
+    // at open costs the file system 20-100 ms here (freeing its blocks),
+    // and ext4 flushes a file truncated and written again when it is
+    // closed; both are the rewrite's costs, not the writer's.
+    if (toFile) std::filesystem::remove(out);
     double w, b;
     if (rng() % 2 == 0) {
       w = runProcess(wc, path, "/dev/null");

@@ -72,13 +72,23 @@ BENCHMARK(divStr<plainDivStr>)->Name("DivStr/plain")->Apply(lengths);
 BENCHMARK(divGmp)->Name("DivStr/gmp")->Apply(lengths);
 
 // The base-900 conversion: a 45-digit group divided in place by 900 until
-// the quotient is 0, each remainder collected as a codeword.
+// the quotient is 0, each remainder collected as a codeword. Each iteration
+// converts the next group of a stream drawn in random order from 16, so that
+// the quotient lengths along the way vary as they do in a host's data.
+std::vector<std::string> base900Groups() {
+  std::vector<std::string> mix;
+  for (unsigned i = 0; i < 16; ++i) mix.push_back(bcx::bench::randomDigits(45, 900 + i));
+  return bcx::bench::randomStream(mix);
+}
+
 void base900Lib(benchmark::State& state) {
-  const std::string group = bcx::bench::randomDigits(45);
+  const std::vector<std::string> groups = base900Groups();
+  std::size_t next = 0;
   char text[46];
   char remainder[11];
   uint32_t codes[20];
   for (auto _ : state) {
+    const std::string& group = groups[next++ % groups.size()];
     std::memcpy(text, group.c_str(), group.size() + 1);
     int n = 0;
     do {
@@ -94,12 +104,13 @@ void base900Lib(benchmark::State& state) {
 BENCHMARK(base900Lib)->Name("Base900/lib");
 
 void base900Gmp(benchmark::State& state) {
-  const std::string group = bcx::bench::randomDigits(45);
+  const std::vector<std::string> groups = base900Groups();
+  std::size_t next = 0;
   uint32_t codes[20];
   mpz_t n;
   mpz_init(n);
   for (auto _ : state) {
-    mpz_set_str(n, group.c_str(), 10);
+    mpz_set_str(n, groups[next++ % groups.size()].c_str(), 10);
     int k = 0;
     do {
       codes[k++] = static_cast<uint32_t>(mpz_tdiv_q_ui(n, n, 900));

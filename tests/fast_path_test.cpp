@@ -10,6 +10,7 @@
 
 #include "support/random_size.h"
 #include "bcxlib.h"
+#include "check/check_digits.h"
 #include "digits/number_reader.h"
 #include "support/general_reader.h"
 #include "support/check_rules.h"
@@ -90,6 +91,28 @@ TEST(NumberReaderFastPath, AgreesAtTheBounds) {
   for (const char* text : texts) expectReaderAgrees(text);
 }
 
+// Every integer length from 1 to 26 digits (the reader takes up to 9 one at
+// a time, then up to 16 in a block, and gathers 19 exactly), each with the
+// prefixes and endings that lead it elsewhere, and at the values where the
+// 32-bit bounds and the 19-digit gathering change.
+TEST(NumberReaderFastPath, AgreesOnIntegersOfEveryLength) {
+  std::vector<std::string> bodies;
+  for (std::size_t n = 1; n <= 26; ++n) {
+    bodies.push_back(std::string(n, '9'));
+    bodies.push_back("1" + std::string(n - 1, '0'));
+    bodies.push_back(std::string("31415926535897932384626433").substr(0, n));
+  }
+  for (const char* edge : {"2147483647", "2147483648", "4294967295", "4294967296", "9223372036854775807",
+                           "9223372036854775808", "18446744073709551615", "18446744073709551616",
+                           "9999999999999999999"})
+    bodies.push_back(edge);
+  const char* const prefixes[] = {"", "-", "+", " ", "\t-", "0", "-00000000000000000"};
+  const char* const endings[] = {"", ".", ".5", ".99999999999", "e0", "e-1", "D+2", "e", "x", ",5", "\x80", "0"};
+  for (const std::string& body : bodies)
+    for (const char* prefix : prefixes)
+      for (const char* ending : endings) expectReaderAgrees(prefix + body + ending);
+}
+
 // Any bytes, weighted toward those the grammar knows.
 TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   std::mt19937_64 rng(9);
@@ -143,6 +166,36 @@ TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
   }
 }
 
+// The counted forms, for callers that know where a text without NUL ends
+// (the bcx batch), on the same texts.
+struct CountedCalculator {
+  const char* name;
+  int32_t (*counted)(const char*, bcx::digits::Counted) noexcept;
+};
+
+const CountedCalculator kCountedCalculators[] = {
+    {"EAN-8", &bcx::check::ean8<bcx::digits::Counted>},     {"EAN-13", &bcx::check::ean13<bcx::digits::Counted>},
+    {"UPC-A", &bcx::check::upcA<bcx::digits::Counted>},     {"SSCC", &bcx::check::sscc<bcx::digits::Counted>},
+    {"Std2of5", &bcx::check::std2of5<bcx::digits::Counted>}, {"Postnet", &bcx::check::postnet<bcx::digits::Counted>},
+    {"Supp5", &bcx::check::supp5<bcx::digits::Counted>},
+};
+
+TEST(CalculatorFastPath, CountedFormsFollowEachRuleOnAnyText) {
+  std::mt19937_64 rng(11);
+  for (int iter = 0; iter < 30000; ++iter) {
+    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
+    // No NUL after the text either: a counted reading must stop by position.
+    std::string text(len + 8, '7');
+    const bool anyBytes = iter % 2 == 0;
+    for (std::size_t i = 0; i < len; ++i)
+      text[i] = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
+    const std::string own = text.substr(0, len);
+    for (const auto& calc : kCountedCalculators)
+      ASSERT_EQ(calc.counted(text.data(), bcx::digits::Counted{text.data() + len}), ruleFor(calc.name, own))
+          << calc.name << " \"" << own << '"';
+  }
+}
+
 // Sums that wrap around 32 bits: 13 million bytes of value -176 (0x80) make
 // every whole-text sum pass -2^31.
 TEST(CalculatorFastPath, FollowsEachRuleWhenSumsWrap) {
@@ -150,6 +203,9 @@ TEST(CalculatorFastPath, FollowsEachRuleWhenSumsWrap) {
   text[5] = '7';
   for (const auto& calc : kCalculators)
     EXPECT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name;
+  for (const auto& calc : kCountedCalculators)
+    EXPECT_EQ(calc.counted(text.data(), bcx::digits::Counted{text.data() + text.size()}), ruleFor(calc.name, text))
+        << calc.name << " (counted)";
 }
 
 }  // namespace

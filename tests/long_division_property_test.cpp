@@ -66,14 +66,16 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
   mpz_clears(n, q, nullptr);
 }
 
-// The divisors at the edges of the fast path's branches: 1 (no reciprocal),
-// small ones whose 16-digit block fits one hardware division (up to
-// kWideBlockDivisorMax), the first that needs two, powers of two, the top of
+// The divisors at the edges of the fast path's branches: 1 (the largest near
+// reciprocal, and no exact one), small ones whose 16-digit block fits one
+// 64-bit step (up to kWideBlockDivisorMax), the base-900 conversion's divisor
+// and its neighbours, the first that needs two steps, powers of two, the top of
 // the exact range and the wrap-around range beyond it (a negative divisor
 // text reads as one).
 constexpr uint32_t kWide = bcx::digits::kWideBlockDivisorMax;
 constexpr uint32_t kExact = bcx::digits::kExactDivisorMax;
-const uint32_t kEdgeDivisors[] = {1,         2,          3,        7,         10,          16,          900,
+const uint32_t kEdgeDivisors[] = {1,         2,          3,        7,         10,          16,          899,
+                                  900,       901,
                                   kWide - 1, kWide,      kWide + 1, 65536,    99991,       1000000,     16777216,
                                   268435456, 300000007,  kExact - 1, kExact,  kExact + 1,  2147483648u, 4294967291u,
                                   4294967295u};
@@ -163,6 +165,72 @@ TEST(LongDivision, FastPathEqualsPlainPathWhenTheQuotientStartsLate) {
     if (iter % 3 == 0 && !dividend.empty()) dividend[bcx::testing::randomBelow(rng, dividend.size())] = '1';
     expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
   }
+}
+
+// Short dividends, as the base-900 conversion divides them: every length to
+// just past the short path, random and all nines (the largest remainder in
+// every block), behind leading zeros that shift the quotient's start; by 1,
+// 2, the base 900 and its neighbours, the last divisor taking 16 digits in
+// one step and the first taking two, and the top of the exact range. The
+// export gives GMP's quotient and remainder, and the core the plain loop's
+// bytes, in place and not.
+TEST(LongDivision, ShortDividendsEqualExactDivisionAtEveryLength) {
+  const uint32_t divisors[] = {1, 2, 899, 900, 901, kWide, kWide + 1, kExact - 1, kExact};
+  std::mt19937_64 rng(900);
+  mpz_t n, q;
+  mpz_inits(n, q, nullptr);
+  for (std::size_t len = 0; len <= bcx::digits::kReciprocalFrom + 2; ++len) {
+    for (std::size_t zeros : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{17}}) {
+      for (const std::string& digits : {randomDigits(rng, len), std::string(len, '9')}) {
+        const std::string dividend = std::string(zeros, '0') + digits;
+        mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
+        for (uint32_t d : divisors) {
+          expectSameAsPlain(dividend, d);
+          const std::string divisorText = std::to_string(d);
+          std::string quotient(bcx::bufferRoom("bcxDivStr", 2, dividend.size()), 'Z');
+          char remainder[bcx::kUnsignedTextRoom];
+          ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
+          const unsigned long r = mpz_tdiv_q_ui(q, n, d);
+          char* expect = mpz_get_str(nullptr, 10, q);
+          ASSERT_STREQ(quotient.c_str(), expect) << dividend << " / " << d;
+          ASSERT_EQ(std::to_string(r), remainder) << dividend << " / " << d;
+          free(expect);
+        }
+      }
+    }
+  }
+  mpz_clears(n, q, nullptr);
+}
+
+// The base-900 conversion itself: a group divided in place by "900" until
+// the quotient is "0", each remainder collected, against GMP dividing the
+// same number again and again. Every quotient is read back as the next
+// dividend, so the quotient's first part of each length is read again.
+TEST(LongDivision, Base900ConversionEqualsRepeatedExactDivision) {
+  std::mt19937_64 rng(45);
+  mpz_t n;
+  mpz_init(n);
+  for (std::size_t len = 1; len <= bcx::digits::kReciprocalFrom + 2; ++len) {
+    for (int round = 0; round < 4; ++round) {
+      std::string group = randomDigits(rng, len);
+      if (round == 3) group[0] = '0';
+      mpz_set_str(n, group.c_str(), 10);
+      std::string text = group + '\0';
+      char remainder[bcx::kUnsignedTextRoom];
+      int calls = 0;
+      do {
+        ASSERT_EQ(bcxDivStr(text.data(), "900", text.data(), remainder), text.data());
+        const unsigned long code = mpz_tdiv_q_ui(n, n, 900);
+        ASSERT_EQ(std::to_string(code), remainder) << group << ", division " << calls;
+        char* expect = mpz_get_str(nullptr, 10, n);
+        ASSERT_STREQ(text.c_str(), expect) << group << ", division " << calls;
+        free(expect);
+        ++calls;
+      } while (std::string_view(text.c_str()) != "0");
+      ASSERT_EQ(mpz_sgn(n), 0) << group;
+    }
+  }
+  mpz_clear(n);
 }
 
 // A non-digit at every position of a dividend long enough for the long path

@@ -46,7 +46,19 @@ inline digits::TextSums fittedSums(const char* text, int n) noexcept {
   return s;
 }
 
+// A counted text is readable to its end by construction: nothing to fault
+// on past the field.
+inline digits::TextSums fittedSums(const char* text, int n, digits::Counted end) noexcept {
+  return digits::textSums(text, end, static_cast<std::size_t>(n));
+}
+
+inline digits::TextSums fittedSums(const char* text, int n, digits::Terminated) noexcept { return fittedSums(text, n); }
+
 inline digits::TextSums wholeSums(const char* text) noexcept { return digits::textSums(text); }
+inline digits::TextSums wholeSums(const char* text, digits::Terminated) noexcept { return digits::textSums(text); }
+inline digits::TextSums wholeSums(const char* text, digits::Counted end) noexcept {
+  return digits::textSums(text, end, static_cast<std::size_t>(end.end - text));
+}
 
 // odd + 3 x even: weight 3 on the first character and every second after it.
 inline int32_t tripleEven(digits::TextSums s) noexcept { return wrapAdd(s.odd, wrapMul(3, s.even)); }
@@ -65,36 +77,47 @@ inline int32_t complement(int32_t s) noexcept {
   return static_cast<int32_t>(static_cast<uint64_t>(kBias - s) % 10u);
 }
 
-// The calculators, on a present, non-empty, NUL-terminated text; the
-// fixed-length ones sum only their first N characters.
-inline int32_t ean8(const char* text) noexcept {
-  return complement(detail::tripleEven(detail::fittedSums(text, kEan8Data)));
+// The calculators, on a present, non-empty text: NUL-terminated (what the
+// exports take), or counted (a caller that has screened its digits and
+// knows where they end); the fixed-length ones sum only their first N
+// characters.
+template <class Text = digits::Terminated>
+inline int32_t ean8(const char* text, Text end = {}) noexcept {
+  return complement(detail::tripleEven(detail::fittedSums(text, kEan8Data, end)));
 }
 
-inline int32_t ean13(const char* text) noexcept {
-  return complement(detail::tripleOdd(detail::fittedSums(text, kEan13Data)));
+template <class Text = digits::Terminated>
+inline int32_t ean13(const char* text, Text end = {}) noexcept {
+  return complement(detail::tripleOdd(detail::fittedSums(text, kEan13Data, end)));
 }
 
-inline int32_t upcA(const char* text) noexcept {
-  return complement(detail::tripleEven(detail::fittedSums(text, kUpcAData)));
+template <class Text = digits::Terminated>
+inline int32_t upcA(const char* text, Text end = {}) noexcept {
+  return complement(detail::tripleEven(detail::fittedSums(text, kUpcAData, end)));
 }
 
-inline int32_t sscc(const char* text) noexcept { return complement(detail::tripleEven(detail::wholeSums(text))); }
+template <class Text = digits::Terminated>
+inline int32_t sscc(const char* text, Text end = {}) noexcept {
+  return complement(detail::tripleEven(detail::wholeSums(text, end)));
+}
 
-inline int32_t std2of5(const char* text) noexcept {
+template <class Text = digits::Terminated>
+inline int32_t std2of5(const char* text, Text end = {}) noexcept {
   // Weights 3, 1, 3, ... counted from the last character: weight 3 falls on
   // the even positions when the length is odd, on the odd ones otherwise.
-  const auto s = detail::wholeSums(text);
+  const auto s = detail::wholeSums(text, end);
   return complement(s.length % 2 != 0 ? detail::tripleEven(s) : detail::tripleOdd(s));
 }
 
-inline int32_t postnet(const char* text) noexcept {
-  const auto s = detail::wholeSums(text);
+template <class Text = digits::Terminated>
+inline int32_t postnet(const char* text, Text end = {}) noexcept {
+  const auto s = detail::wholeSums(text, end);
   return complement(wrapAdd(s.even, s.odd));
 }
 
-inline int32_t supp5(const char* text) noexcept {
-  const auto s = detail::wholeSums(text);
+template <class Text = digits::Terminated>
+inline int32_t supp5(const char* text, Text end = {}) noexcept {
+  const auto s = detail::wholeSums(text, end);
   return wrapAdd(wrapMul(3, s.even), wrapMul(9, s.odd)) % 10;
 }
 

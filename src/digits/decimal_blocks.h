@@ -39,14 +39,20 @@ inline uint64_t parse8(uint64_t v) noexcept {
   return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
 }
 
+// q < 10^8 as 8 digit characters in a word (P. Khuong's radix split by 10^4, 10^2, 10).
+inline uint64_t format8(uint64_t q) noexcept {
+  const uint64_t merged = (q / 10000) | ((q % 10000) << 32);
+  const uint64_t top = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
+  const uint64_t hundreds = ((merged - 100 * top) << 16) + top;
+  uint64_t tens = ((hundreds * 103) >> 10) & 0x000F000F000F000Fu;
+  tens += (hundreds - 10 * tens) << 8;
+  return tens + kAsciiZeros;
+}
+
 #if defined(BCX_DIVISION_SSE2)
 
-// 16 characters: false if any is not a digit, else their value.
-inline bool parse16(__m128i raw, uint64_t& value) noexcept {
-  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
-  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
-  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+// The number whose 16 digits (0..9 each, the first in the lowest byte) x holds.
+inline uint64_t value16(__m128i x) noexcept {
   // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
   const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
                                       _mm_srli_epi16(x, 8));
@@ -55,7 +61,16 @@ inline bool parse16(__m128i raw, uint64_t& value) noexcept {
   const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
   const auto hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
   const auto lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  value = hi * kTen8 + lo;
+  return hi * kTen8 + lo;
+}
+
+// 16 characters: false if any is not a digit, else their value.
+inline bool parse16(__m128i raw, uint64_t& value) noexcept {
+  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
+  // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
+  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+  value = value16(x);
   return true;
 }
 
@@ -84,16 +99,6 @@ inline void write16(uint64_t q, char* out) noexcept {
 }
 
 #else  // blocks in SWAR
-
-// q < 10^8 as 8 digit characters (P. Khuong's radix split by 10^4, 10^2, 10).
-inline uint64_t format8(uint64_t q) noexcept {
-  const uint64_t merged = (q / 10000) | ((q % 10000) << 32);
-  const uint64_t top = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
-  const uint64_t hundreds = ((merged - 100 * top) << 16) + top;
-  uint64_t tens = ((hundreds * 103) >> 10) & 0x000F000F000F000Fu;
-  tens += (hundreds - 10 * tens) << 8;
-  return tens + kAsciiZeros;
-}
 
 inline bool read16(const char* p, uint64_t& value) noexcept {
   const uint64_t a = loadLittle64(p);

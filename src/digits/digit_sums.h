@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "digits/text_end.h"
+#include "frame/byte_order.h"
 #include "frame/text.h"
 
 namespace bcx::digits {
@@ -71,6 +72,30 @@ inline TextSums textSums(const char* text, Text end) noexcept {
     odd += static_cast<uint32_t>(digitValue(p[3]));
   }
   return {static_cast<int32_t>(even), static_cast<int32_t>(odd), static_cast<std::size_t>(p - text)};
+}
+
+// A counted text is readable to its end, so it is summed a word of eight
+// characters at a time: each character's signed code plus 128 (its byte
+// with the top bit flipped, 0..255) in a 16-bit lane, even positions and
+// odd ones apart, the four lanes added by one multiplication. The same
+// sums as the loop above, wrapping alike.
+inline TextSums textSums(const char* text, Counted end, std::size_t limit) noexcept {
+  const auto available = static_cast<std::size_t>(end.end - text);
+  const std::size_t n = available < limit ? available : limit;
+  constexpr uint64_t kFlip = 0x8080808080808080u;
+  constexpr uint64_t kLanes = 0x00FF00FF00FF00FFu;
+  constexpr uint64_t kAddLanes = 0x0001000100010001u;
+  constexpr uint32_t kBias = 4 * (128 + 48);  // what four flipped bytes hold beyond their digit values
+  uint32_t even = 0;
+  uint32_t odd = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t w = loadLittle64(text + i) ^ kFlip;
+    even += static_cast<uint32_t>(((w & kLanes) * kAddLanes) >> 48) - kBias;
+    odd += static_cast<uint32_t>((((w >> 8) & kLanes) * kAddLanes) >> 48) - kBias;
+  }
+  for (; i < n; ++i) (i % 2 == 0 ? even : odd) += static_cast<uint32_t>(digitValue(text[i]));
+  return {static_cast<int32_t>(even), static_cast<int32_t>(odd), n};
 }
 
 // A NUL-terminated text, the form every caller in the library has.

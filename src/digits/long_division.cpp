@@ -30,9 +30,11 @@
 // whole quotient, so leading zeros are dropped until one block's quotient is
 // not 0.
 //
-// Short dividends divide each block with one hardware division: r 10^L + B
-// < d 10^L fits 64 bits for L = 16 when d <= 1844 (1844 x 10^16 < 2^64), and
-// for L = 8 whatever d is; larger divisors take 16 digits as two blocks of 8.
+// Short dividends divide each block r 10^L + B by a near reciprocal of d (a
+// product, its high half corrected by at most 1; NearReciprocal), set up by
+// one 64-bit division: r 10^L + B < d 10^L fits 64 bits for L = 16 when d <=
+// 1844 (1844 x 10^16 < 2^64), and for L = 8 whatever d is; larger divisors
+// take 16 digits as two blocks of 8.
 //
 // Long dividends pay once for a reciprocal. With 10^16 = Q16 d + C16,
 //
@@ -205,18 +207,40 @@ inline bool readShort(const char* p, std::size_t n, uint64_t& value) noexcept {
   return true;
 }
 
-// One block of n <= 16 digits with value b, divided by hardware division.
-inline void divideBlock(Division& state, uint64_t b, std::size_t n, uint32_t divisor, char* quotient) noexcept {
-  if (n > 8 && divisor > kWideBlockDivisorMax) {
-    const uint64_t head = b / kTen8;
-    divideBlock(state, head, n - 8, divisor, quotient);
-    b -= head * kTen8;
-    n = 8;
+// Division of any t < 2^64 by 1 <= d < 2^32 through m = floor((2^64 - 1) / d),
+// one 64-bit division to set up. m falls short of 2^64 / d by at most 1, so
+// t m / 2^64 falls short of t / d by less than t / 2^64 < 1: the high half of
+// t m is the quotient or one less, and one comparison of the remainder with
+// d puts it right.
+struct NearReciprocal {
+  uint64_t m;
+  uint32_t d;
+
+  explicit NearReciprocal(uint32_t divisor) noexcept : m(UINT64_MAX / divisor), d(divisor) {}
+  uint64_t divide(uint64_t t, uint32_t& r) const noexcept {
+    const uint64_t q = mulHigh(t, m);
+    const uint64_t rest = t - q * d;
+    const bool over = rest >= d;
+    r = static_cast<uint32_t>(over ? rest - d : rest);
+    return q + (over ? 1 : 0);
   }
-  const uint64_t t = state.r * kPowersOfTen[n] + b;
-  const uint64_t q = t / divisor;
-  state.r = static_cast<uint32_t>(t - q * divisor);
-  put(state, q, n, quotient);
+};
+
+// The quotient of r 10^n + b (b < 10^n, n <= 16) and its new r; divisors
+// above kWideBlockDivisorMax take more than 8 digits in two steps.
+inline uint64_t blockQuotient(uint32_t& r, uint64_t b, std::size_t n, const NearReciprocal& divisor) noexcept {
+  if (n > 8 && divisor.d > kWideBlockDivisorMax) {
+    const uint64_t head = b / kTen8;
+    const uint64_t first = divisor.divide(r * kPowersOfTen[n - 8] + head, r);
+    return first * kTen8 + divisor.divide(r * kTen8 + (b - head * kTen8), r);
+  }
+  return divisor.divide(r * kPowersOfTen[n] + b, r);
+}
+
+// One block of n <= 16 digits with value b.
+inline void divideBlock(Division& state, uint64_t b, std::size_t n, const NearReciprocal& divisor,
+                        char* quotient) noexcept {
+  put(state, blockQuotient(state.r, b, n, divisor), n, quotient);
 }
 
 // The last n characters before end, 8 <= n < 16, with two 8-character loads
@@ -235,29 +259,95 @@ inline bool readTail(const char* end, std::size_t n, uint64_t& value) noexcept {
 }
 
 // The characters after the last whole block: as one block if all are digits.
-inline void divideTail(Division& state, const char* p, std::size_t n, uint32_t divisor, char* quotient) noexcept {
+inline void divideTail(Division& state, const char* p, std::size_t n, const NearReciprocal& divisor,
+                       char* quotient) noexcept {
   uint64_t value;
   if (n == 0) return;
   if (n >= 8 ? readTail(p + n, n, value) : readShort(p, n, value)) {
     divideBlock(state, value, n, divisor, quotient);
   } else {
-    for (std::size_t i = 0; i < n; ++i) state.step(p[i], divisor, quotient);
+    for (std::size_t i = 0; i < n; ++i) state.step(p[i], divisor.d, quotient);
   }
 }
 
-uint32_t divideShort(std::string_view dividend, uint32_t divisor, char* quotient) noexcept {
+// Short dividends go by blocks aligned to their end: first the h = n mod 16
+// characters of the head, then whole blocks of 16. A quotient is then a
+// first part of c digits followed by whole blocks, and divided again (as the
+// base-900 conversion does, in place) its head is those c digits: each load
+// of the next division (8 or 16 bytes, or single ones) lies inside one store
+// of this one, which the processor can hand over without waiting for the cache.
+
+// The low n bytes of word at p (n = 1, 2, 4 or 8), its lowest byte first.
+template <std::size_t N>
+inline void storeLow(uint64_t word, char* p) noexcept {
+  word = littleEndian(word);
+  std::memcpy(p, &word, N);
+}
+
+// q < 10^c, 1 <= c <= 16, as exactly c digit characters at out, with at
+// most two overlapping stores of 8, 4 or 2 bytes (16 in one store).
+inline void writeDigits(uint64_t q, std::size_t c, char* out) noexcept {
+  if (c == 16) {
+    write16(q, out);
+    return;
+  }
+  const uint64_t lo = format8(q % kTen8);  // the last 8 of 16 characters
+  if (c >= 8) {
+    const uint64_t hi = format8(q / kTen8);
+    const auto s = static_cast<unsigned>(8 * (16 - c));  // the bytes of hi not written, in bits
+    storeLow<8>(c == 8 ? lo : (hi >> s) | (lo << (64 - s)), out);
+    storeLow<8>(lo, out + c - 8);
+  } else if (c >= 4) {
+    storeLow<4>(lo >> (8 * (8 - c)), out);
+    storeLow<4>(lo >> 32, out + c - 4);
+  } else if (c >= 2) {
+    storeLow<2>(lo >> (8 * (8 - c)), out);
+    storeLow<2>(lo >> 48, out + c - 2);
+  } else {
+    out[0] = static_cast<char>(lo >> 56);
+  }
+}
+
+// A block of n digits with value b before the quotient has started: its
+// quotient's digits without leading zeros, if it is not 0.
+inline void startingBlock(Division& state, uint64_t b, std::size_t n, const NearReciprocal& divisor,
+                          char* quotient) noexcept {
+  const uint64_t q = blockQuotient(state.r, b, n, divisor);
+  if (q == 0) return;
+  const std::size_t c = decimalDigits(q);
+  writeDigits(q, c, quotient);
+  state.k = c;
+  state.started = true;
+}
+
+// Out of line, so that the dispatch before it saves no registers.
+[[gnu::noinline]] uint32_t divideShort(std::string_view dividend, uint32_t d, char* quotient) noexcept {
+  const NearReciprocal divisor(d);
   Division state;
   const char* p = dividend.data();
-  std::size_t left = dividend.size();
-  for (; left >= 16; p += 16, left -= 16) {
-    uint64_t block;
-    if (read16(p, block)) {
-      divideBlock(state, block, 16, divisor, quotient);
+  const char* const end = p + dividend.size();
+  if (const std::size_t h = dividend.size() % 16; h != 0) {
+    // A head of fewer than 8 characters goes step by step: its few steps
+    // end sooner than a block's reading, dividing and writing would.
+    uint64_t value;
+    if (h >= 8 && readTail(p + h, h, value)) {
+      startingBlock(state, value, h, divisor, quotient);
     } else {
-      for (int i = 0; i < 16; ++i) state.step(p[i], divisor, quotient);
+      for (std::size_t i = 0; i < h; ++i) state.step(p[i], d, quotient);
+    }
+    p += h;
+  }
+  for (; p != end; p += 16) {
+    uint64_t block;
+    if (!read16(p, block)) {
+      for (int i = 0; i < 16; ++i) state.step(p[i], d, quotient);
+    } else if (state.started) {
+      write16(blockQuotient(state.r, block, 16, divisor), quotient + state.k);
+      state.k += 16;
+    } else {
+      startingBlock(state, block, 16, divisor, quotient);
     }
   }
-  divideTail(state, p, left, divisor, quotient);
   return state.finish(quotient);
 }
 
@@ -305,7 +395,7 @@ uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient,
     state.r = static_cast<uint32_t>(r);
     state.k = static_cast<std::size_t>(out - quotient);
   }
-  divideTail(state, p, static_cast<std::size_t>(end - p), divisor, quotient);
+  divideTail(state, p, static_cast<std::size_t>(end - p), NearReciprocal(divisor), quotient);
   return state.finish(quotient);
 }
 

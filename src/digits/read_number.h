@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "digits/digit_run.h"
 #include "digits/text_end.h"
 #include "frame/text.h"
 
@@ -127,20 +128,40 @@ inline bool fractionAboveThreshold(const Mantissa& m, std::size_t from, int j) n
 
 constexpr uint64_t kTwo31 = uint64_t{1} << 31;
 
+// Without a branch: 10-digit numbers fall on either side of the bound at
+// random.
 inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
-  if (magnitude >= kTwo31) return negative ? kMin : kMax;
-  const auto v = static_cast<int32_t>(magnitude);
-  return negative ? -v : v;
+  const uint64_t limit = negative ? kTwo31 : kTwo31 - 1;
+  const auto v = static_cast<int64_t>(magnitude < limit ? magnitude : limit);
+  return static_cast<int32_t>(negative ? -v : v);
 }
 
-// The first character at or after p that is not a digit, four a round.
+// The first character at or after p that is not a digit: 16 a round where
+// the text allows it (see text_end.h), then four a round.
 template <class Text>
 inline const char* skipDigits(const char* p, Text text) noexcept {
+  // The step does not wait for the count, so blocks overlap.
+  for (; text.canRead16(p); p += 16)
+    if (const unsigned k = digitCount16(p); k < 16) return p + k;
   for (;; p += 4) {
     if (!isDigit(text.at(p))) return p;
     if (!isDigit(text.at(p + 1))) return p + 1;
     if (!isDigit(text.at(p + 2))) return p + 2;
     if (!isDigit(text.at(p + 3))) return p + 3;
+  }
+}
+
+// The first character at or after p that is not '0', in the same rounds.
+template <class Text>
+inline const char* skipZeros(const char* p, Text text) noexcept {
+  // The step does not wait for the count, so blocks overlap.
+  for (; text.canRead16(p); p += 16)
+    if (const unsigned k = zeroCount16(p); k < 16) return p + k;
+  for (;; p += 4) {
+    if (text.at(p) != '0') return p;
+    if (text.at(p + 1) != '0') return p + 1;
+    if (text.at(p + 2) != '0') return p + 2;
+    if (text.at(p + 3) != '0') return p + 3;
   }
 }
 
@@ -217,6 +238,14 @@ inline unsigned digitOf(char c) noexcept { return static_cast<unsigned char>(c) 
 template <class Text>
 inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m, std::size_t room) noexcept {
   const char* const from = p;
+  // 16 in one block where they fit (m < 10^(19 - room) <= 10^3 before it).
+  if (room >= 16 && text.canRead16(p)) {
+    const DigitRun run = digitRun16(p);
+    m = m * kRunPowers[run.count] + run.value;
+    p += run.count;
+    c = text.at(p);
+    room -= run.count;
+  }
   for (unsigned d; (d = digitOf(c)) < 10 && room != 0; c = text.at(++p), --room) m = 10 * m + d;
   if (room == 0 && isDigit(c)) {
     p = skipDigits(p, text);
@@ -228,7 +257,7 @@ inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m,
 // The most significant digits gathered exactly: M < 10^19 < 2^64.
 constexpr std::size_t kGathered = 19;
 
-// 10^k for the digits gathered after the first 9.
+// 10^k for the digits read after the first 9.
 inline constexpr uint64_t kTenTo[kGathered - 9 + 1] = {1u,      10u,      100u,      1000u,      10000u,     100000u,
                                                       1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u};
 
@@ -250,18 +279,21 @@ inline constexpr uint64_t kTenTo[kGathered - 9 + 1] = {1u,      10u,      100u, 
 #endif
 
 // The rest of the reading, after the integer digits: p and c as gatherDigits
-// left them, m and significant what it gathered, zeros the leading zeros,
-// intBegin where the digits began. Out of line, so that the integers alone
-// that most texts are pay nothing for it.
+// left them, m what it gathered of the significant digits from sigBegin,
+// after the leading zeros from intBegin. Out of line, so that the integers
+// alone that most texts are pay nothing for it.
 template <class Text>
-BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint64_t m, std::size_t significant,
-                                         std::size_t zeros, const char* intBegin, bool negative) noexcept {
+BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint64_t m, const char* sigBegin,
+                                         const char* intBegin, bool negative) noexcept {
+  auto significant = static_cast<std::size_t>(p - sigBegin);
+  auto zeros = static_cast<std::size_t>(sigBegin - intBegin);
   Mantissa digits{intBegin, static_cast<std::size_t>(p - intBegin), p, 0};
   if (c == '.') {
     c = text.at(++p);
     digits.fracBegin = p;
-    if (significant == 0) {
-      while (c == '0') c = text.at(++p);
+    if (significant == 0 && c == '0') {
+      p = skipZeros(p, text);
+      c = text.at(p);
       zeros += static_cast<std::size_t>(p - digits.fracBegin);
     }
     significant += gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
@@ -281,16 +313,9 @@ BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint6
   return valueOf(digits, zeros, exponent, negative);
 }
 
-// The first character at or after p that is not '0', four a round.
-template <class Text>
-inline const char* skipZeros(const char* p, Text text) noexcept {
-  for (;; p += 4) {
-    if (text.at(p) != '0') return p;
-    if (text.at(p + 1) != '0') return p + 1;
-    if (text.at(p + 2) != '0') return p + 2;
-    if (text.at(p + 3) != '0') return p + 3;
-  }
-}
+// The integer digits taken one at a time before blocks: up to 9, the code
+// texts and most numbers that hosts pass.
+constexpr std::size_t kHeadDigits = 9;
 
 // The first digits from p, at most 9 (below 10^9), at fixed offsets from p:
 // a loop the compiler unrolls, so that each length of a code text leaves at
@@ -299,30 +324,58 @@ inline const char* skipZeros(const char* p, Text text) noexcept {
 template <class Text>
 inline std::size_t gatherHead(const char* p, char& c, Text text, uint32_t& head) noexcept {
   std::size_t n = 0;
-  for (unsigned d; n < 9 && (d = digitOf(c)) < 10; c = text.at(p + ++n)) head = 10 * head + d;
+  for (unsigned d; n < kHeadDigits && (d = digitOf(c)) < 10; c = text.at(p + ++n)) head = 10 * head + d;
   return n;
 }
 
-// After the head: the rest of the integer digits, then the rest. Out of
+// After some of the integer digits: m holds them, the significant ones
+// from sigBegin (after the leading zeros from intBegin) up to p, where c
+// is. The rest of the integer digits, one at a time, then the rest. Out of
 // line, like what follows it, so that the integers of up to 9 digits alone
-// keep a short path of their own.
+// keep a short path of their own; six arguments, so that the calls are
+// jumps and no register is saved.
 template <class Text>
-BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n, std::size_t zeros,
-                             const char* intBegin, bool negative) noexcept {
-  uint64_t m = head;
-  std::size_t significant = n;
-  p += n;
-  if (n == 9) {
-    // The next up to 10 digits in a second integer, so that the two chains
-    // of multiply-adds overlap; joined, they are exact below 10^19.
-    uint64_t tail = 0;
-    const std::size_t more = gatherDigits(p, c, text, tail, kGathered - 9);
-    if (more <= kGathered - 9) m = m * kTenTo[more] + tail;
-    significant += more;
-    // Longer integers alone: exact below 10^19, and beyond the range above.
-    if (c == '\0') return significant > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
+BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64_t m, const char* sigBegin,
+                                        const char* intBegin, bool negative) noexcept {
+  if (isDigit(c)) {
+    const auto significant = static_cast<std::size_t>(p - sigBegin);
+    gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
+    // Integers alone: exact below 10^19, and beyond the range above.
+    if (c == '\0')
+      return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
   }
-  return readAfterInteger(p, c, text, m, significant, zeros, intBegin, negative);
+  return readAfterInteger(p, c, text, m, sigBegin, intBegin, negative);
+}
+
+// More than 9 integer digits, whose significant ones begin at sigBegin
+// (after the leading zeros from intBegin). The first 16 of them are read
+// again in one block where the text allows it (see text_end.h), so that
+// every length up to 16 costs about the same, then the rest as before.
+// Few values live at once, so that no register is saved: a caller that
+// keeps its loop in one would pay a store and a reload on each call.
+template <class Text>
+BCX_OUT_OF_LINE int32_t readLongInteger(const char* sigBegin, Text text, const char* intBegin, bool negative) noexcept {
+  if (!text.canRead16(sigBegin))
+    return readAfterDigits(sigBegin, text.at(sigBegin), text, 0, sigBegin, intBegin, negative);
+  const DigitRun run = digitRun16(sigBegin);
+  const char* const p = sigBegin + run.count;
+  const char c = text.at(p);
+  if (c == '\0') return clampMagnitude(run.value, negative);
+  if (!isDigit(c)) return readAfterInteger(p, c, text, run.value, sigBegin, intBegin, negative);
+  return readAfterDigits(p, c, text, run.value, sigBegin, intBegin, negative);
+}
+
+// After the head of n digits from p: the rest. Out of line, so that the
+// integers of up to 9 digits alone keep a short path of their own. The
+// count of leading zeros is not needed here (they run from intBegin to p);
+// it stays among the arguments, whose order the entry's short path was
+// measured with.
+template <class Text>
+BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t head, std::size_t n,
+                                      [[maybe_unused]] std::size_t zeros, const char* intBegin,
+                                      bool negative) noexcept {
+  if (n == kHeadDigits) return readLongInteger(p, text, intBegin, negative);
+  return readAfterDigits(p + n, c, text, head, p, intBegin, negative);
 }
 
 // A text that starts with white space, a sign or zeros.

@@ -212,6 +212,55 @@ TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
   }
 }
 
+// The fast path of every fixed-length symbology and command against the
+// export's own answers, written out here, in runs long enough for its
+// groups; lines that are not its (odd characters, a wrong length, a
+// blank) end runs and print what the plain path prints.
+TEST(BcxStream, FastPathAnswersAreTheExportsAnswers) {
+  std::mt19937 rng(15);
+  const std::string odd[] = {"x", "\x80", " ", "-", "/", ":"};
+  for (const Symbology& sym : symbologies()) {
+    if (isGs1(sym) || sym.dataLength == 0 || !sym.prefixes.empty()) continue;
+    for (Command command : {Command::kCheck, Command::kComplete, Command::kVerify}) {
+      const Job job{command, &sym};
+      std::string input, want;
+      OutBuf plain;
+      Problem why;
+      for (int line = 1; line <= 300; ++line) {
+        std::string data;
+        for (std::size_t i = 0; i < sym.dataLength; ++i) data += static_cast<char>('0' + rng() % 10);
+        const int32_t right = sym.checkDigit(data.c_str());
+        const std::string check = std::to_string(right);
+        std::string item = data;
+        if (command == Command::kVerify)
+          item += line % 7 == 0 ? std::to_string((right + 1) % 10) : check;  // one code in seven bad
+        if (line % 37 == 0) {
+          // Not for the fast path: one odd character in the item.
+          item[rng() % item.size()] = odd[rng() % std::size(odd)][0];
+          plain.clear();
+          processItem(job, item, Where{"in", static_cast<uint64_t>(line)}, plain, why);
+          want.append(plain.data(), plain.size());
+        } else if (command == Command::kCheck) {
+          want += check + "\n";
+        } else if (command == Command::kComplete) {
+          want += data + check + "\n";
+        } else {
+          want += item + (item.back() == check.back() && check.size() == 1 ? " ok\n" : " bad (expected " + check + ")\n");
+        }
+        input += item + (line % 50 == 0 ? "\r\n" : "\n");
+      }
+      for (unsigned jobs : {1u, 3u}) {
+        for (bool pipeInput : {false, true}) {
+          SCOPED_TRACE(std::string(commandName(command)) + " " + std::string(sym.name) + " jobs " +
+                       std::to_string(jobs) + (pipeInput ? " pipe" : " file"));
+          const Printed got = viaStream(job, input, pipeInput, {jobs, 1024});
+          EXPECT_EQ(got.out, want);
+        }
+      }
+    }
+  }
+}
+
 // The eight-byte digit test agrees with the library's isDigit for every byte
 // value in every position of a word and in the tail.
 TEST(BcxItems, AllDigitsMatchesIsDigitOnEveryByte) {

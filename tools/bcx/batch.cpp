@@ -14,10 +14,13 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <latch>
 #include <mutex>
 #include <new>
 #include <thread>
 
+#include "check/check_digits.h"
 #include "frame/text.h"
 #include "output.h"
 
@@ -57,6 +60,41 @@ struct Block {
   std::string failure;  // set if the block could not be read: the message
 };
 
+// How the fast path gets its answers: the library's calculators, inline
+// and on counted texts, since its lines are screened digits of a known
+// length (no NUL to look for, none to write); a calculator without a
+// counted form (the 2-digit add-on reads a number) through its export, on
+// a NUL-ended text. Each answers as the export the symbology names does on
+// the same digits.
+using CountedCalculator = int32_t (*)(const char*, digits::Counted) noexcept;
+
+// Calc on the kData digits at text: the length a constant, so that the
+// calculator's reading unrolls without a test.
+template <CountedCalculator Calc, std::size_t kData>
+struct CountedAnswer {
+  static constexpr bool kNulEnded = false;
+  int32_t operator()(const char* text) const noexcept { return Calc(text, digits::Counted{text + kData}); }
+};
+
+struct ExportAnswer {
+  static constexpr bool kNulEnded = true;
+  CheckFn fn;
+  int32_t operator()(const char* text) const noexcept { return fn(text); }
+};
+
+// f(answer) with the answer kind for the export fn on data of n digits.
+template <class F>
+void withAnswer(CheckFn fn, std::size_t n, F&& f) {
+  using digits::Counted;
+  if (fn == &::bcxGetEan8CheckDigit && n == 7) return f(CountedAnswer<&check::ean8<Counted>, 7>{});
+  if (fn == &::bcxGetEan13CheckDigit && n == 12) return f(CountedAnswer<&check::ean13<Counted>, 12>{});
+  if (fn == &::bcxGetUpcACheckDigit && n == 11) return f(CountedAnswer<&check::upcA<Counted>, 11>{});
+  if (fn == &::bcxGetSSCCCheckChar && n == 17) return f(CountedAnswer<&check::sscc<Counted>, 17>{});
+  if (fn == &::bcxGetStd2Of5CheckDigit && n == 13) return f(CountedAnswer<&check::std2of5<Counted>, 13>{});
+  if (fn == &::bcxGetSupp5CheckDigit && n == 5) return f(CountedAnswer<&check::supp5<Counted>, 5>{});
+  return f(ExportAnswer{fn});
+}
+
 // The lines of b, into b's output. The library takes NUL-ended texts: in
 // the fast path each line's end is overwritten with its NUL in place, a
 // group of lines at a time, and the group is answered after: the library
@@ -82,17 +120,8 @@ class LineProcessor {
     b.marks.clear();
     b.anyBad = false;
     b.lines = 0;
-    char* p = b.in.data() + b.from;
-    char* const stop = b.in.data() + b.stop;
-    char* const end = b.in.data() + b.end;
-    while (p < stop) {
-      if (fixed_ != 0) {
-        p = fixedGroup(p, stop, end, b);
-        if (p >= stop) break;
-      }
-      p = oneLine(p, end, b);
-      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
-    }
+    if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
+    else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
   }
 
   // Well above what a block of ordinary items prints (about 1.1 times its
@@ -104,11 +133,26 @@ class LineProcessor {
  private:
   static constexpr std::size_t kGroup = 16;
 
+  template <class Flush, class Answer>
+  void runWith(Block& b, Flush& flush, Answer answer) const {
+    char* p = b.in.data() + b.from;
+    char* const stop = b.in.data() + b.stop;
+    char* const end = b.in.data() + b.end;
+    while (p < stop) {
+      if (fixed_ != 0) {
+        p = fixedGroup(p, stop, end, b, answer);
+        if (p >= stop) break;
+      }
+      p = oneLine(p, end, b);
+      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
+    }
+  }
+
   // Up to kGroup lines of exactly the fixed length, all digits, ended by LF
   // or CRLF; returns where the first line that is not starts.
-  char* fixedGroup(char* p, char* stop, char* end, Block& b) const {
+  template <class Answer>
+  char* fixedGroup(char* p, char* stop, char* end, Block& b, Answer answer) const {
     const std::size_t n = fixed_;
-    const CheckFn fn = job_.symbology->checkDigit;
     for (;;) {
       char* at[kGroup];
       std::size_t k = 0;
@@ -131,17 +175,19 @@ class LineProcessor {
       char* o = b.out.room(k * (n + 32));
       switch (job_.command) {
         case Command::kCheck: {
-          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
           for (std::size_t i = 0; i < k; ++i) {
-            o = putAnswer(o, fn(at[i]));
+            o = putAnswer(o, answer(at[i]));
             *o++ = '\n';
           }
           break;
         }
         case Command::kComplete: {
-          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
           int32_t check[kGroup];
-          for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
             copyItem(o, at[i], n);
             o = putAnswer(o + n, check[i]);
@@ -153,10 +199,10 @@ class LineProcessor {
           char given[kGroup];
           for (std::size_t i = 0; i < k; ++i) {
             given[i] = at[i][n - 1];
-            at[i][n - 1] = '\0';
+            if constexpr (Answer::kNulEnded) at[i][n - 1] = '\0';
           }
           int32_t check[kGroup];
-          for (std::size_t i = 0; i < k; ++i) check[i] = fn(at[i]);
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
             copyItem(o, at[i], n - 1);
             o += n - 1;
@@ -552,18 +598,41 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   // Room for every worker to be a block ahead of one that is held up.
   const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs) + 2;
   std::vector<Block> ring(ringSize);
-  for (auto& b : ring) b.in.resize(bufferSize);
+  // Input buffers are the workers' own, lent to the block being filled and
+  // taken back once it is parsed: only a block's output waits for its
+  // turn, so one input buffer a worker does, not one a slot.
+  std::vector<Bytes> inputs(jobs);
+  for (auto& in : inputs) in.resize(bufferSize);
+  // Output buffers sized for what a block of ordinary items prints, before
+  // any worker runs: growing them as they fill would map and unmap memory,
+  // which stops every thread of the process for a moment.
+  for (auto& b : ring) b.out.reserve(bufferSize + bufferSize / 2);
   std::vector<uint64_t> ready(ringSize, UINT64_MAX);
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
-  std::condition_variable freed, turn, finished;
   uint64_t next = 0;
   uint64_t writeAt = 0;    // the next block to write
   bool writing = false;    // a worker is writing
   uint64_t base = 0;       // lines before block writeAt
   uint64_t total = UINT64_MAX;  // blocks there are, once known
   std::atomic<bool> stop{false};
+  // A worker waits on its slot's own variable, so that freeing a slot wakes
+  // only the worker it is for, and the wait for the end is woken at the
+  // end alone: waking every waiter for every block costs more than the
+  // work on many CPUs.
+  std::vector<std::condition_variable> freed(ringSize);
+  std::condition_variable turn, finished;
+  const auto freeAll = [&] {
+    for (auto& f : freed) f.notify_all();
+  };
+  // With m held: stops every worker, wherever it waits.
+  const auto halt = [&] {
+    stop = true;
+    freeAll();
+    turn.notify_all();
+    finished.notify_all();
+  };
 
   // With m held by lock: writes the blocks that are next and done.
   auto writeReady = [&](std::unique_lock<std::mutex>& lock) {
@@ -584,21 +653,25 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
       }
       lock.lock();
       writing = false;
-      if (!ok) stop = true;
+      if (!ok) halt();
       freeFor[i] = k + ringSize;
       ++writeAt;
-      freed.notify_all();
+      freed[i].notify_all();
       turn.notify_all();
-      finished.notify_all();
+      if (stop || writeAt >= total) finished.notify_all();
     }
   };
 
-  auto work = [&] {
+  // Workers start once all are made: making a thread maps its stack,
+  // which waits for the workers already reading into fresh memory.
+  std::latch started(1);
+  auto work = [&](Bytes& own) {
+    started.wait();
     for (;;) {
       std::unique_lock lock(m);
       const uint64_t k = next++;
       const auto i = static_cast<std::size_t>(k % ringSize);
-      freed.wait(lock, [&] { return freeFor[i] == k || stop; });
+      freed[i].wait(lock, [&] { return freeFor[i] == k || stop; });
       if (stop || k >= total) return;
       Block& b = ring[i];
       lock.unlock();
@@ -613,21 +686,23 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
         const bool ok = flushPart(emitter, blk, file, base);
         std::lock_guard l(m);
         writing = false;
-        if (!ok) stop = true;
+        if (!ok) halt();
         return ok;
       };
       bool filled = false;
+      std::swap(b.in, own);
       try {
         filled = fill(k, b, stop);
         if (filled) lines.run(b, flush);
       } catch (const std::bad_alloc&) {
         b.failure = "bcx: out of memory";
       }
+      std::swap(b.in, own);
       lock.lock();
       if (!filled && b.failure.empty()) {
         total = std::min(total, k);
         finished.notify_all();
-        freed.notify_all();
+        freeAll();
         return;
       }
       ready[i] = k;
@@ -635,25 +710,27 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
     }
   };
   std::vector<std::thread> workers;
+  // The calling thread is the first worker: one thread more than the CPUs
+  // the process may run on would keep one waiting for a CPU, often the one
+  // still starting the others.
   try {
-    for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work);
+    for (unsigned w = 1; w < jobs; ++w) workers.emplace_back(work, std::ref(inputs[w]));
+    started.count_down();
+    work(inputs[0]);
   } catch (...) {
     {
       std::lock_guard lock(m);
-      stop = true;
+      halt();
     }
-    freed.notify_all();
-    turn.notify_all();
+    if (!started.try_wait()) started.count_down();
     for (auto& t : workers) t.join();
     throw;
   }
   {
     std::unique_lock lock(m);
     finished.wait(lock, [&] { return stop || (writeAt >= total && !writing); });
-    stop = true;
+    halt();
   }
-  freed.notify_all();
-  turn.notify_all();
   for (auto& t : workers) t.join();
 }
 
@@ -672,8 +749,11 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
     const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
     const FileSource source(inFd, name, start, end, blockSize);
     const uint64_t count = source.count();
+    // No more workers than blocks: a small file is done before more
+    // threads could start.
+    const auto workers = static_cast<unsigned>(std::min<uint64_t>(jobs, std::max<uint64_t>(count, 1)));
     bool failed = false;
-    if (jobs == 1) {
+    if (workers == 1) {
       Block b;
       b.in.resize(source.bufferSize());
       uint64_t base = 0;
@@ -689,7 +769,7 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
       }
     } else {
       std::atomic<bool> anyFailed{false};
-      runBlocks(lines, emitter, name, jobs, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>&) {
+      runBlocks(lines, emitter, name, workers, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>&) {
         if (k >= count) return false;
         if (!source.fill(k, b)) {
           anyFailed = true;

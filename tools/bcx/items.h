@@ -109,6 +109,8 @@ class OutBuf {
     return bytes_.data() + size_;
   }
   void commit(char* end) { size_ = static_cast<std::size_t>(end - bytes_.data()); }
+  // Room for n bytes in all, allocated now.
+  void reserve(std::size_t n) { bytes_.resize(n); }
   void append(std::string_view s) {
     char* p = room(s.size());
     s.copy(p, s.size());
