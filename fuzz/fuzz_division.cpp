@@ -131,6 +131,34 @@ void checkCore(std::string_view dividend, uint32_t d) {
   }
 }
 
+// A long dividend through the core's fast entries against the plain loop,
+// byte for byte, into buffers of exactly the room and in place (against the
+// plain loop in place). Lighter than checkCore: the plain loop itself is
+// held to GMP and to the harness's own loop on the short inputs.
+void checkLong(std::string_view dividend, uint32_t d) {
+  const HeapBytes in = HeapBytes::bytes(dividend);
+  HeapBytes plain(quotientRoom(dividend));
+  const uint32_t rp = bcx::digits::divideDecimalPlain(in.view(), d, plain.data());
+  // The dividend's storage with the room's one more byte.
+  const auto storage = [&] {
+    HeapBytes b(quotientRoom(dividend));
+    std::memcpy(b.data(), dividend.data(), dividend.size());
+    return b;
+  };
+  HeapBytes plainSame = storage();
+  bcx::digits::divideDecimalPlain({plainSame.data(), dividend.size()}, d, plainSame.data());
+  for (auto* divide : {&bcx::digits::divideDecimal, &bcx::digits::divideDecimalBaseline}) {
+    const char* which = divide == &bcx::digits::divideDecimal ? "divideDecimal" : "divideDecimalBaseline";
+    HeapBytes out(quotientRoom(dividend));
+    FUZZ_CHECK(divide(in.view(), d, out.data()) == rp && out.view() == plain.view(),
+               std::string(which) + " wrote other bytes than divideDecimalPlain on a long run: " + about(dividend, d));
+    HeapBytes same = storage();
+    FUZZ_CHECK(divide({same.data(), dividend.size()}, d, same.data()) == rp && same.view() == plainSame.view(),
+               std::string(which) + " in place wrote other bytes than divideDecimalPlain on a long run: " +
+                   about(dividend, d));
+  }
+}
+
 // The exported division with the divisor as text.
 void checkExported(std::string_view dividend, std::string_view divisorText) {
   const auto d = static_cast<uint32_t>(bcx::testing::exactReadLong(divisorText));
@@ -198,15 +226,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkCore(dividend, kExactDivisorMax - raw % 4);
 
   // The chained division takes only runs of kChainedFrom characters or more,
-  // longer than inputs usually grow: for one input in 32 (the long run
-  // costs as much as many short ones), the dividend repeated to one or two
-  // chunks' length.
-  if (!dividend.empty() && raw % 32 == 0) {
-    const std::size_t length = bcx::digits::kChainedFrom + 16 + (raw >> 5) % bcx::digits::kChainedFrom;
+  // longer than inputs usually grow: for one divisor text in 256, picked by
+  // a hash of its first bytes (a long run costs as much as a few hundred
+  // short ones, and the smoke run must stay short; an empty text must not
+  // pick it every time), the dividend repeated to a little over one chunk.
+  const uint32_t pick = raw * 2654435761u;
+  if (!dividend.empty() && pick >> 24 == 0x5A) {
+    const std::size_t length = bcx::digits::kChainedFrom + 16 + (pick & 0xFFu);
     std::string longer;
     while (longer.size() < length) longer += dividend;
     longer.resize(length);
-    checkCore(longer, 1 + raw % kExactDivisorMax);
+    checkLong(longer, 1 + raw % kExactDivisorMax);
   }
 
   // Decimal output of the input's first four bytes, into exactly its room.
