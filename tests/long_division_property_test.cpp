@@ -66,9 +66,10 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
   mpz_clears(n, q, nullptr);
 }
 
-// The divisors at the edges of the fast path's branches: 1 (no reciprocal),
-// small ones whose 16-digit block fits one hardware division (up to
-// kWideBlockDivisorMax), the first that needs two, powers of two, the top of
+// The divisors at the edges of the fast path's branches: 1 (the largest near
+// reciprocal, and no exact one), small ones whose 16-digit block fits one
+// 64-bit step (up to kWideBlockDivisorMax), the base-900 conversion's divisor
+// and its neighbours, the first that needs two steps, powers of two, the top of
 // the exact range and the wrap-around range beyond it (a negative divisor
 // text reads as one).
 constexpr uint32_t kWide = bcx::digits::kWideBlockDivisorMax;

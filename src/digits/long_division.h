@@ -16,17 +16,18 @@ namespace bcx::digits {
 constexpr uint32_t kExactDivisorMax = 429496729u;
 
 // The fast path divides blocks of 16 digits at once. A block step forms
-// r 10^16 + B < d 10^16 (r < d, B < 10^16), which fits one 64-bit hardware
-// division while d 10^16 <= 2^64: up to d = 1844 (1845 x 10^16 > 2^64).
-// Larger divisors take each block as two of 8 digits.
+// r 10^16 + B < d 10^16 (r < d, B < 10^16), which fits one 64-bit word
+// while d 10^16 <= 2^64: up to d = 1844 (1845 x 10^16 > 2^64). Larger
+// divisors take each block as two of 8 digits.
 constexpr uint64_t kTen16 = 10000000000000000u;
 constexpr uint32_t kWideBlockDivisorMax = static_cast<uint32_t>(UINT64_MAX / kTen16);
 static_assert(kWideBlockDivisorMax == 1844);
 
 // From this dividend length on, the fast path divides by a reciprocal of the
-// divisor (a multiply and a shift per block) instead of hardware division.
-// Its setup costs three 64-bit divisions, which a dividend of 8 blocks pays
-// back (measured by bench/division_bench.cpp); shorter ones divide directly.
+// divisor that needs no correction (a multiply and a shift per block). Its
+// setup costs three 64-bit divisions, which a dividend of 8 blocks pays back
+// (measured by bench/division_bench.cpp); shorter ones take a near
+// reciprocal that one division sets up and each block corrects.
 constexpr std::size_t kReciprocalFrom = 128;
 
 // Divides dividend by divisor (not 0 unless dividend is empty). Writes the

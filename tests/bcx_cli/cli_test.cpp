@@ -294,8 +294,12 @@ const Row kRows[] = {
            2, {"f:8: '7777"}, 8, "", 64 * 1024),
     script("ZeroDeviceUnderMemoryLimit", "head -c 500000000 /dev/zero | (ulimit -v 1000000 && exec $BCX check ean13)",
            std::string(64, '\0') + "..." + kTooLong, 2, {":1: '\\x00\\x00", "too long"}, 1, "", 64 * 1024),
-    script("ThreadsBeyondMemoryLimit", "printf '9638507\\n' > a && ulimit -v 60000 && exec $BCX check ean8 -j 200 -i a", "", 2,
+    // 200 workers' buffers do not fit: a message and exit 2. A file gets
+    // no more workers than it has blocks, so a small one fits.
+    script("ThreadsBeyondMemoryLimit", "printf '9638507\\n' | (ulimit -v 60000 && exec $BCX check ean8 -j 200)", "", 2,
            {"bcx: "}, 1),
+    script("SmallFileFewerWorkers", "printf '9638507\\n' > a && ulimit -v 60000 && exec $BCX check ean8 -j 200 -i a", "4\n",
+           0, {}, 0),
     // A file that shrinks under bcx: reported, at any thread count.
     script("FileTruncatedWhileRead",
            "yes 400638133393 | head -n 2000000 > f && { $BCX check ean13 -j 1 -i f; echo \"st=$?\" >&2; } | "

@@ -599,8 +599,8 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   const std::size_t ringSize = 2 * static_cast<std::size_t>(jobs) + 2;
   std::vector<Block> ring(ringSize);
   // Input buffers are the workers' own, lent to the block being filled and
-  // taken back once it is parsed (its output alone waits for its turn): a
-  // worker reads into memory still in its own cache.
+  // taken back once it is parsed: only a block's output waits for its
+  // turn, so one input buffer a worker does, not one a slot.
   std::vector<Bytes> inputs(jobs);
   for (auto& in : inputs) in.resize(bufferSize);
   // Output buffers sized for what a block of ordinary items prints, before
@@ -749,8 +749,11 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
     const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
     const FileSource source(inFd, name, start, end, blockSize);
     const uint64_t count = source.count();
+    // No more workers than blocks: a small file is done before more
+    // threads could start.
+    const auto workers = static_cast<unsigned>(std::min<uint64_t>(jobs, std::max<uint64_t>(count, 1)));
     bool failed = false;
-    if (jobs == 1) {
+    if (workers == 1) {
       Block b;
       b.in.resize(source.bufferSize());
       uint64_t base = 0;
@@ -766,7 +769,7 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
       }
     } else {
       std::atomic<bool> anyFailed{false};
-      runBlocks(lines, emitter, name, jobs, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>&) {
+      runBlocks(lines, emitter, name, workers, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>&) {
         if (k >= count) return false;
         if (!source.fill(k, b)) {
           anyFailed = true;

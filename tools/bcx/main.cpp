@@ -1,6 +1,11 @@
 // bcx: the library's check characters and functions from the command line.
 #include <unistd.h>
 
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <CLI/CLI.hpp>
 #include <cstring>
 #include <iostream>
@@ -228,6 +233,14 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // The batch's block buffers (a few hundred KiB each) from the heap, and
+  // kept there when freed: mapped and unmapped one by one, each unmapping
+  // interrupts every CPU the workers ran on (about a tenth of a run on 15
+  // CPUs).
+  mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
