@@ -198,10 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkCore(dividend, kExactDivisorMax - raw % 4);
 
   // The chained division takes only runs of kChainedFrom characters or more,
-  // longer than inputs usually grow: for one input in eight, the dividend
-  // repeated to one to three chunks' length.
-  if (!dividend.empty() && raw % 8 == 0) {
-    const std::size_t length = bcx::digits::kChainedFrom + 16 + (raw >> 3) % (2 * bcx::digits::kChainedFrom);
+  // longer than inputs usually grow: for one input in 32 (the long run
+  // costs as much as many short ones), the dividend repeated to one or two
+  // chunks' length.
+  if (!dividend.empty() && raw % 32 == 0) {
+    const std::size_t length = bcx::digits::kChainedFrom + 16 + (raw >> 5) % bcx::digits::kChainedFrom;
     std::string longer;
     while (longer.size() < length) longer += dividend;
     longer.resize(length);

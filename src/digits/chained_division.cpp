@@ -43,7 +43,8 @@ struct Steps {
   uint64_t c16;
   uint64_t d;
 
-  // (a b + c) mod d for a, b, c < d: below d^2, in the reciprocal's range.
+  // (a b + c) mod d where a b + c < 2^62, the reciprocal's range: a, b < d
+  // and c < d, or c a block (r c16 + block < 2^59).
   uint64_t mulAddMod(uint64_t a, uint64_t b, uint64_t c) const noexcept {
     const uint64_t t = a * b + c;
     return t - reciprocal.divide(t) * d;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "digits/high_multiply.h"
 #include "digits/reciprocal.h"
 
 namespace bcx::digits {
@@ -27,6 +28,12 @@ struct BlockDivisor {
 // Shorter runs would not pay back the chains' setup (their factors and
 // joining powers, a few hundred cycles; measured by bench/division_bench.cpp).
 constexpr std::size_t kChainedFrom = 4096;
+
+// Where mulHigh is four 32-bit products (32-bit x86, the x86 DLL), a single
+// chain's block steps already keep the multiplier busy, and the chains'
+// first pass would only add to them (measured under Wine by
+// bench/windows-report): such targets keep the single chain.
+constexpr bool kChainsPay = kHardwareMulHigh;
 
 // Divides whole 16-digit blocks from `from` on, before `end`, in chains,
 // once the quotient has started: remainder is the running remainder

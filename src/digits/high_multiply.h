@@ -17,6 +17,13 @@ constexpr uint64_t mulHighPortable(uint64_t a, uint64_t b) noexcept {
   return aHi * bHi + (mid1 >> 32) + (mid2 >> 32) + carry;
 }
 
+// Whether mulHigh is one hardware multiply on this target.
+#if defined(__SIZEOF_INT128__)
+constexpr bool kHardwareMulHigh = true;
+#else
+constexpr bool kHardwareMulHigh = false;
+#endif
+
 inline uint64_t mulHigh(uint64_t a, uint64_t b) noexcept {
 #if defined(__SIZEOF_INT128__)
   __extension__ typedef unsigned __int128 Uint128;

@@ -55,8 +55,8 @@
 // 64-bit words elsewhere; on x86-64 processors with AVX2, chosen at run time,
 // long dividends go 32 characters a round. Runs of kChainedFrom characters
 // or more, once the quotient has started, are divided in several independent
-// chains (chained_division.cpp), which one block step waiting on the last
-// would leave idle. The characters after the last
+// chains (chained_division.cpp) on targets with a hardware multiply-high,
+// whose multipliers one block step waiting on the last would leave idle. The characters after the last
 // whole block form one more block: 8 to 15 of them are read with two
 // overlapping 8-character loads, fewer one by one. A block holding any
 // non-digit goes through the plain step, which keeps the same state. Writes go
@@ -380,7 +380,7 @@ uint32_t divideLong(std::string_view dividend, uint32_t divisor, char* quotient,
     // running remainder and the output position stay in registers.
     uint64_t r = state.r;
     char* out = quotient + state.k;
-    if (static_cast<std::size_t>(end - p) >= kChainedFrom) divideChained(r, p, out, end, blocks, wide);
+    if (kChainsPay && static_cast<std::size_t>(end - p) >= kChainedFrom) divideChained(r, p, out, end, blocks, wide);
 #if defined(BCX_DIVISION_AVX2)
     if (wide) divideWide(r, p, out, end, reciprocal, q16, c16, divisor);
 #endif
