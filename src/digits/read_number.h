@@ -375,7 +375,8 @@ BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t
                                       [[maybe_unused]] std::size_t zeros, const char* intBegin,
                                       bool negative) noexcept {
   if (n == kHeadDigits) return readLongInteger(p, text, intBegin, negative);
-  return readAfterDigits(p + n, c, text, head, p, intBegin, negative);
+  // Fewer digits: the head ended at c, which is not one.
+  return readAfterInteger(p + n, c, text, head, p, intBegin, negative);
 }
 
 // A text that starts with white space, a sign or zeros.

@@ -298,6 +298,12 @@ const Row kRows[] = {
     // no more workers than it has blocks, so a small one fits.
     script("ThreadsBeyondMemoryLimit", "printf '9638507\\n' | (ulimit -v 60000 && exec $BCX check ean8 -j 200)", "", 2,
            {"bcx: "}, 1),
+    // Blocks waiting for their turn share one bound, whatever the number of
+    // workers: empty lines in jsonl print 80 times what they read.
+    script("ManyWorkersShareTheBound",
+           "yes '' | head -n 4000000 | $BCX check ean13 --format jsonl -j 32 2>/dev/null | tail -n 1",
+           "{\"item\":\"\",\"answer\":null,\"status\":\"error\",\"reason\":\"empty item, expected digits\"}\n", 0, {}, 0,
+           "", 64 * 1024),
     script("SmallFileFewerWorkers", "printf '9638507\\n' > a && ulimit -v 60000 && exec $BCX check ean8 -j 200 -i a", "4\n",
            0, {}, 0),
     // A file that shrinks under bcx: reported, at any thread count.
@@ -358,6 +364,10 @@ TEST_P(Bcx, PrintsAndExits) {
   // address space up front, before bcx itself.
   if (row.shell.find("ulimit -v") != std::string::npos)
     GTEST_SKIP() << "a memory limit cannot be set for bcx alone under qemu-user";
+  // qemu-user's own memory grows with every guest thread, so a memory bound
+  // set with many workers would measure the emulator.
+  if (row.maxRssKb > 0 && row.shell.find(" -j ") != std::string::npos)
+    GTEST_SKIP() << "qemu-user's memory grows with the guest's threads";
   // A row that changes bcx's input after a fixed sleep expects bcx to be
   // reading by then; under the emulator its start-up alone can take longer.
   if (row.shell.find("sleep ") != std::string::npos)

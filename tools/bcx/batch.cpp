@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -44,6 +45,18 @@ struct Rejected {
   Problem why;
 };
 
+// A block writes out what it has printed, on its turn, once it holds more
+// than this: well above what a block of ordinary items prints (about 1.1
+// times its input), so that only lines that print far more than they read
+// wait for their turn.
+constexpr std::size_t kFlushBytes = 1024 * 1024;
+constexpr std::size_t kFlushRecords = 4096;  // rejected items and marks
+// What all the blocks of a ring may hold together, so that memory does not
+// grow with the CPU count: up to 15 workers (32 slots) every block keeps
+// the amounts above; a larger ring shares this out.
+constexpr std::size_t kRingBytes = 32 * kFlushBytes;
+constexpr std::size_t kMinFlushBytes = 64 * 1024;
+
 // One block of input and what its lines printed. Blocks are reused, so
 // their buffers stop growing once they fit.
 struct Block {
@@ -58,6 +71,14 @@ struct Block {
   uint64_t lines = 0;
   bool anyBad = false;
   std::string failure;  // set if the block could not be read: the message
+  std::size_t flushBytes = kFlushBytes;
+  std::size_t flushRecords = kFlushRecords;
+
+  // This block's share of a ring of the given number of slots.
+  void shareRing(std::size_t slots) {
+    flushBytes = std::clamp(kRingBytes / slots, kMinFlushBytes, kFlushBytes);
+    flushRecords = flushBytes / (kFlushBytes / kFlushRecords);
+  }
 };
 
 // How the fast path gets its answers: the library's calculators, inline
@@ -124,11 +145,6 @@ class LineProcessor {
     else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
   }
 
-  // Well above what a block of ordinary items prints (about 1.1 times its
-  // input), so that only lines that print far more than they read wait for
-  // their turn.
-  static constexpr std::size_t kFlushBytes = 1024 * 1024;
-  static constexpr std::size_t kFlushRecords = 4096;
 
  private:
   static constexpr std::size_t kGroup = 16;
@@ -144,7 +160,7 @@ class LineProcessor {
         if (p >= stop) break;
       }
       p = oneLine(p, end, b);
-      if ((b.out.size() > kFlushBytes || b.rejected.size() + b.marks.size() > kFlushRecords) && !flush(b)) return;
+      if ((b.out.size() > b.flushBytes || b.rejected.size() + b.marks.size() > b.flushRecords) && !flush(b)) return;
     }
   }
 
@@ -606,7 +622,10 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   // Output buffers sized for what a block of ordinary items prints, before
   // any worker runs: growing them as they fill would map and unmap memory,
   // which stops every thread of the process for a moment.
-  for (auto& b : ring) b.out.reserve(bufferSize + bufferSize / 2);
+  for (auto& b : ring) {
+    b.shareRing(ringSize);
+    b.out.reserve(std::min(bufferSize + bufferSize / 2, b.flushBytes + kMaxItem));
+  }
   std::vector<uint64_t> ready(ringSize, UINT64_MAX);
   std::vector<uint64_t> freeFor(ringSize);
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
