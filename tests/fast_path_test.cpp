@@ -166,6 +166,21 @@ TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
   }
 }
 
+// The 2-digit add-on answers two digits alone without the number reader:
+// every pair of bytes, alone and before a third byte that may or may not
+// end the number, answers as the reader's number does.
+TEST(CalculatorFastPath, Supp2PairsAnswerAsTheirNumber) {
+  for (int a = 1; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      for (const char* tail : {"", "0", "7", " ", ".", "e", "\x80"}) {
+        std::string text{static_cast<char>(a)};
+        if (b != 0) text += static_cast<char>(b) + std::string(tail);
+        ASSERT_EQ(bcxGetSupp2CheckDigit(text.c_str()), ruleFor("Supp2", text)) << '"' << text << '"';
+      }
+    }
+  }
+}
+
 // The counted forms, for callers that know where a text without NUL ends
 // (the bcx batch), on the same texts.
 struct CountedCalculator {
