@@ -816,15 +816,20 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
   }
   std::mutex readLock;
   uint64_t nextRead = 0;
+  bool ended = false;  // a read found the end or failed: no block after it comes
   std::condition_variable turn;
   runBlocks(lines, emitter, name, jobs, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>& stop) {
-    // Blocks of a pipe are read in order; a worker that stopped before its
-    // turn leaves the ones after it waiting, so they look up now and then.
+    // Blocks of a pipe are read in order. Once the input has ended, a block
+    // past the end can be given up by its worker before its read, so the
+    // ones after it must not wait for their turn: the calling thread is a
+    // worker too, and nobody would stop it. A worker that stopped before
+    // its turn leaves the ones after it waiting, so they look up now and then.
     std::unique_lock lock(readLock);
-    while (!turn.wait_for(lock, 20ms, [&] { return nextRead == k || stop; })) {
+    while (!turn.wait_for(lock, 20ms, [&] { return nextRead == k || ended || stop; })) {
     }
     if (nextRead != k) return false;
     const bool got = source.fill(b);
+    if (!got) ended = true;
     ++nextRead;
     lock.unlock();
     turn.notify_all();
