@@ -9,6 +9,14 @@
 
 using namespace bcx;
 
+namespace {
+
+// The number a text reads as, 0 for an absent or empty one: the division
+// reads its divisor so too, without a call through the export's PLT entry.
+inline int32_t longFromText(const char* text) noexcept { return absentOrEmpty(text) ? 0 : digits::readLongText(text); }
+
+}  // namespace
+
 extern "C" {
 
 int32_t BCX_CALL bcxGetEvenSum(const char* digits) noexcept {
@@ -34,7 +42,7 @@ int32_t BCX_CALL bcxGetNumberOfDigitsAtStart(const char* text) noexcept {
 int32_t BCX_CALL bcxGetLongFromDouble(double value) noexcept { return digits::longFromDouble(value); }
 
 int32_t BCX_CALL bcxGetLongFromString(const char* text) noexcept {
-  return absentOrEmpty(text) ? 0 : digits::readLongText(text);
+  return longFromText(text);
 }
 
 char* BCX_CALL bcxConvertNumberToString(uint32_t number, char* out) noexcept {
@@ -48,10 +56,10 @@ char* BCX_CALL bcxDivStr(const char* dividend, const char* divisor, char* quotie
   // A missing quotient buffer, or a division by zero, would fault; refuse
   // both without writing anything.
   if (quotient == nullptr) return nullptr;
-  const auto d = static_cast<uint32_t>(bcxGetLongFromString(divisor));
+  const auto d = static_cast<uint32_t>(longFromText(divisor));
   if (d == 0 && *dividend != '\0') return nullptr;
   const uint32_t r = digits::divideDecimal(view(dividend), d, quotient);
-  if (remainder != nullptr) bcxConvertNumberToString(r, remainder);
+  if (remainder != nullptr) digits::writeUnsigned(r, remainder);
   return quotient;
 }
 
