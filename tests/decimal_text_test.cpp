@@ -41,7 +41,7 @@ TEST(DecimalText, RandomNumbersOfEveryLength) {
   std::mt19937_64 rng(11);
   for (int iter = 0; iter < 20000; ++iter) {
     // Spread over the number of bits, so that short numbers are common.
-    const auto n = static_cast<uint32_t>(rng() >> (32 + rng() % 33));
+    const auto n = static_cast<uint32_t>((rng() >> 32) >> (rng() % 33));
     expectWritten(n);
   }
   for (uint32_t n = 0; n < 2000; ++n) expectWritten(n);
