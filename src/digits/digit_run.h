@@ -51,25 +51,6 @@ struct DigitRun {
   uint64_t value;     // below 10^16
 };
 
-// 10^k for a run of k digits.
-inline constexpr uint64_t kRunPowers[17] = {1u,
-                                           10u,
-                                           100u,
-                                           1000u,
-                                           10000u,
-                                           100000u,
-                                           1000000u,
-                                           10000000u,
-                                           100000000u,
-                                           1000000000u,
-                                           10000000000u,
-                                           100000000000u,
-                                           1000000000000u,
-                                           10000000000000u,
-                                           100000000000000u,
-                                           1000000000000000u,
-                                           10000000000000000u};
-
 // The digits at the start of the 16 characters at p, which may all be read:
 // a word of 8 at a time.
 BCX_READS_PAST_NUL inline DigitRun digitRun16Swar(const char* p) noexcept {
@@ -80,7 +61,7 @@ BCX_READS_PAST_NUL inline DigitRun digitRun16Swar(const char* p) noexcept {
   const unsigned more = leadingDigits(second);
   const uint64_t high = parse8(first);
   if (more == 0) return {8, high};
-  return {8 + more, high * kRunPowers[more] + leadingValue(second, more)};
+  return {8 + more, high * kPowersOfTen[more] + leadingValue(second, more)};
 }
 
 // How many of the 16 characters at p, from the first, are digits, and how

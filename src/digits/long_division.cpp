@@ -104,24 +104,6 @@ namespace {
 
 static_assert(kTen16 == kTen8 * kTen8);
 
-constexpr uint64_t kPowersOfTen[17] = {1u,
-                                       10u,
-                                       100u,
-                                       1000u,
-                                       10000u,
-                                       100000u,
-                                       1000000u,
-                                       10000000u,
-                                       kTen8,
-                                       kTen8 * 10u,
-                                       kTen8 * 100u,
-                                       kTen8 * 1000u,
-                                       kTen8 * 10000u,
-                                       kTen8 * 100000u,
-                                       kTen8 * 1000000u,
-                                       kTen8 * 10000000u,
-                                       kTen16};
-
 #if defined(BCX_DIVISION_AVX2)
 
 // Divides 32-character runs of digits while they last, once the quotient

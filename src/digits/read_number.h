@@ -241,7 +241,7 @@ inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m,
   // 16 in one block where they fit (m < 10^(19 - room) <= 10^3 before it).
   if (room >= 16 && text.canRead16(p)) {
     const DigitRun run = digitRun16(p);
-    m = m * kRunPowers[run.count] + run.value;
+    m = m * kPowersOfTen[run.count] + run.value;
     p += run.count;
     c = text.at(p);
     room -= run.count;
