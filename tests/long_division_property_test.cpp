@@ -41,29 +41,32 @@ uint32_t randomExactDivisor(std::mt19937_64& rng) {
 }
 
 
-TEST(LongDivision, MatchesExactBigNumberDivision) {
-  std::mt19937_64 rng(20261222);
+// bcxDivStr's quotient and remainder of dividend / d, in a buffer of the
+// documented room, against GMP's.
+void expectSameAsGmp(const std::string& dividend, uint32_t d) {
+  const std::string shown = dividend.size() <= 200 ? dividend : "(" + std::to_string(dividend.size()) + " characters)";
+  std::string quotient(bcx::bufferRoom("bcxDivStr", 2, dividend.size()), 'Z');
+  char remainder[bcx::kUnsignedTextRoom];
+  ASSERT_EQ(bcxDivStr(dividend.c_str(), std::to_string(d).c_str(), quotient.data(), remainder), quotient.data());
   mpz_t n, q;
   mpz_inits(n, q, nullptr);
+  mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
+  const unsigned long r = mpz_tdiv_q_ui(q, n, d);
+  char* expect = mpz_get_str(nullptr, 10, q);
+  EXPECT_STREQ(quotient.c_str(), expect) << shown << " / " << d;
+  EXPECT_EQ(std::to_string(r), remainder) << shown << " / " << d;
+  free(expect);
+  mpz_clears(n, q, nullptr);
+}
+
+TEST(LongDivision, MatchesExactBigNumberDivision) {
+  std::mt19937_64 rng(20261222);
   for (int iter = 0; iter < 4000; ++iter) {
     std::size_t len = iter % 10 == 0 ? bcx::testing::randomBelow(rng, 3000) : bcx::testing::randomBelow(rng, 60);
     std::string dividend = randomDigits(rng, len);
     if (iter % 7 == 0) dividend.insert(0, bcx::testing::randomBelow(rng, 5), '0');  // leading zeros change nothing
-    const uint32_t d = iter % 50 == 0 ? bcx::digits::kExactDivisorMax : randomExactDivisor(rng);
-    const std::string divisorText = std::to_string(d);
-
-    std::string quotient(dividend.size() + 2, 'Z');
-    char remainder[bcx::kUnsignedTextRoom];
-    ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
-
-    mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
-    const unsigned long r = mpz_tdiv_q_ui(q, n, d);
-    char* expect = mpz_get_str(nullptr, 10, q);
-    EXPECT_STREQ(quotient.c_str(), expect) << dividend << " / " << d;
-    EXPECT_EQ(std::to_string(r), remainder) << dividend << " / " << d;
-    free(expect);
+    expectSameAsGmp(dividend, iter % 50 == 0 ? bcx::digits::kExactDivisorMax : randomExactDivisor(rng));
   }
-  mpz_clears(n, q, nullptr);
 }
 
 // The divisors at the edges of the fast path's branches: 1 (the largest near
@@ -177,29 +180,17 @@ TEST(LongDivision, FastPathEqualsPlainPathWhenTheQuotientStartsLate) {
 TEST(LongDivision, ShortDividendsEqualExactDivisionAtEveryLength) {
   const uint32_t divisors[] = {1, 2, 899, 900, 901, kWide, kWide + 1, kExact - 1, kExact};
   std::mt19937_64 rng(900);
-  mpz_t n, q;
-  mpz_inits(n, q, nullptr);
   for (std::size_t len = 0; len <= bcx::digits::kReciprocalFrom + 2; ++len) {
     for (std::size_t zeros : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{17}}) {
       for (const std::string& digits : {randomDigits(rng, len), std::string(len, '9')}) {
         const std::string dividend = std::string(zeros, '0') + digits;
-        mpz_set_str(n, dividend.empty() ? "0" : dividend.c_str(), 10);
         for (uint32_t d : divisors) {
           expectSameAsPlain(dividend, d);
-          const std::string divisorText = std::to_string(d);
-          std::string quotient(bcx::bufferRoom("bcxDivStr", 2, dividend.size()), 'Z');
-          char remainder[bcx::kUnsignedTextRoom];
-          ASSERT_EQ(bcxDivStr(dividend.c_str(), divisorText.c_str(), quotient.data(), remainder), quotient.data());
-          const unsigned long r = mpz_tdiv_q_ui(q, n, d);
-          char* expect = mpz_get_str(nullptr, 10, q);
-          ASSERT_STREQ(quotient.c_str(), expect) << dividend << " / " << d;
-          ASSERT_EQ(std::to_string(r), remainder) << dividend << " / " << d;
-          free(expect);
+          expectSameAsGmp(dividend, d);
         }
       }
     }
   }
-  mpz_clears(n, q, nullptr);
 }
 
 // The base-900 conversion itself: a group divided in place by "900" until
@@ -335,24 +326,13 @@ TEST(LongDivision, QuotientOverlappingTheDividendFromBeforeEqualsPlainPath) {
 TEST(LongDivision, LongRunsMatchExactBigNumberDivision) {
   constexpr std::size_t chunk = bcx::digits::kChainedFrom;
   std::mt19937_64 rng(4099);
-  mpz_t n, q;
-  mpz_inits(n, q, nullptr);
   for (int iter = 0; iter < 80; ++iter) {
     const std::size_t zeros = iter % 4 == 0 ? bcx::testing::randomBelow(rng, 40) : 0;
     const std::string dividend = std::string(zeros, '0') +
                                  randomDigits(rng, static_cast<std::size_t>(1 + iter % 5) * chunk + bcx::testing::randomBelow(rng, 64));
     const uint32_t d = iter % 8 == 0 ? kExact : randomExactDivisor(rng);
-    std::string quotient(dividend.size() + 2, 'Z');
-    char remainder[bcx::kUnsignedTextRoom];
-    ASSERT_EQ(bcxDivStr(dividend.c_str(), std::to_string(d).c_str(), quotient.data(), remainder), quotient.data());
-    mpz_set_str(n, dividend.c_str(), 10);
-    const unsigned long r = mpz_tdiv_q_ui(q, n, d);
-    char* expect = mpz_get_str(nullptr, 10, q);
-    EXPECT_STREQ(quotient.c_str(), expect) << "divisor " << d << " length " << dividend.size();
-    EXPECT_EQ(std::to_string(r), remainder) << "divisor " << d;
-    free(expect);
+    expectSameAsGmp(dividend, d);
   }
-  mpz_clears(n, q, nullptr);
 }
 
 #if defined(__linux__)
