@@ -54,7 +54,6 @@ inline digits::TextSums fittedSums(const char* text, int n, digits::Counted end)
 
 inline digits::TextSums fittedSums(const char* text, int n, digits::Terminated) noexcept { return fittedSums(text, n); }
 
-inline digits::TextSums wholeSums(const char* text) noexcept { return digits::textSums(text); }
 inline digits::TextSums wholeSums(const char* text, digits::Terminated) noexcept { return digits::textSums(text); }
 inline digits::TextSums wholeSums(const char* text, digits::Counted end) noexcept {
   return digits::textSums(text, end, static_cast<std::size_t>(end.end - text));
