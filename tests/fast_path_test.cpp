@@ -182,32 +182,45 @@ TEST(CalculatorFastPath, Supp2PairsAnswerAsTheirNumber) {
 }
 
 // The counted forms, for callers that know where a text without NUL ends
-// (the bcx batch), on the same texts.
+// (the bcx batch), on the same texts; the padded ones with the bytes past
+// the text readable, and not its own.
 struct CountedCalculator {
   const char* name;
   int32_t (*counted)(const char*, bcx::digits::Counted) noexcept;
+  int32_t (*padded)(const char*, bcx::digits::Padded) noexcept;
 };
 
+using bcx::digits::Counted;
+using bcx::digits::Padded;
 const CountedCalculator kCountedCalculators[] = {
-    {"EAN-8", &bcx::check::ean8<bcx::digits::Counted>},     {"EAN-13", &bcx::check::ean13<bcx::digits::Counted>},
-    {"UPC-A", &bcx::check::upcA<bcx::digits::Counted>},     {"SSCC", &bcx::check::sscc<bcx::digits::Counted>},
-    {"Std2of5", &bcx::check::std2of5<bcx::digits::Counted>}, {"Postnet", &bcx::check::postnet<bcx::digits::Counted>},
-    {"Supp5", &bcx::check::supp5<bcx::digits::Counted>},
+    {"EAN-8", &bcx::check::ean8<Counted>, &bcx::check::ean8<Padded>},
+    {"EAN-13", &bcx::check::ean13<Counted>, &bcx::check::ean13<Padded>},
+    {"UPC-A", &bcx::check::upcA<Counted>, &bcx::check::upcA<Padded>},
+    {"SSCC", &bcx::check::sscc<Counted>, &bcx::check::sscc<Padded>},
+    {"Std2of5", &bcx::check::std2of5<Counted>, &bcx::check::std2of5<Padded>},
+    {"Postnet", &bcx::check::postnet<Counted>, &bcx::check::postnet<Padded>},
+    {"Supp5", &bcx::check::supp5<Counted>, &bcx::check::supp5<Padded>},
 };
 
 TEST(CalculatorFastPath, CountedFormsFollowEachRuleOnAnyText) {
   std::mt19937_64 rng(11);
   for (int iter = 0; iter < 30000; ++iter) {
-    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
-    // No NUL after the text either: a counted reading must stop by position.
-    std::string text(len + 8, '7');
+    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 40));
+    // No NUL after the text either: a counted reading must stop by
+    // position. The bytes after it, as far as a padded reading may load,
+    // are digits or any bytes, so that counting one of them shows.
+    std::string text(len + bcx::digits::kPaddedReach, '7');
     const bool anyBytes = iter % 2 == 0;
-    for (std::size_t i = 0; i < len; ++i)
-      text[i] = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (i < len || iter % 3 == 0)
+        text[i] = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
     const std::string own = text.substr(0, len);
-    for (const auto& calc : kCountedCalculators)
-      ASSERT_EQ(calc.counted(text.data(), bcx::digits::Counted{text.data() + len}), ruleFor(calc.name, own))
+    for (const auto& calc : kCountedCalculators) {
+      ASSERT_EQ(calc.counted(text.data(), Counted{text.data() + len}), ruleFor(calc.name, own))
           << calc.name << " \"" << own << '"';
+      ASSERT_EQ(calc.padded(text.data(), Padded{text.data() + len}), ruleFor(calc.name, own))
+          << calc.name << " (padded) \"" << own << '"';
+    }
   }
 }
 
@@ -219,7 +232,7 @@ TEST(CalculatorFastPath, FollowsEachRuleWhenSumsWrap) {
   for (const auto& calc : kCalculators)
     EXPECT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name;
   for (const auto& calc : kCountedCalculators)
-    EXPECT_EQ(calc.counted(text.data(), bcx::digits::Counted{text.data() + text.size()}), ruleFor(calc.name, text))
+    EXPECT_EQ(calc.counted(text.data(), Counted{text.data() + text.size()}), ruleFor(calc.name, text))
         << calc.name << " (counted)";
 }
 

@@ -46,9 +46,13 @@ inline digits::TextSums fittedSums(const char* text, int n) noexcept {
   return s;
 }
 
-// A counted text is readable to its end by construction: nothing to fault
-// on past the field.
+// A counted or padded text is readable to its end by construction: nothing
+// to fault on past the field.
 inline digits::TextSums fittedSums(const char* text, int n, digits::Counted end) noexcept {
+  return digits::textSums(text, end, static_cast<std::size_t>(n));
+}
+
+inline digits::TextSums fittedSums(const char* text, int n, digits::Padded end) noexcept {
   return digits::textSums(text, end, static_cast<std::size_t>(n));
 }
 
@@ -56,6 +60,9 @@ inline digits::TextSums fittedSums(const char* text, int n, digits::Terminated) 
 
 inline digits::TextSums wholeSums(const char* text, digits::Terminated) noexcept { return digits::textSums(text); }
 inline digits::TextSums wholeSums(const char* text, digits::Counted end) noexcept {
+  return digits::textSums(text, end, static_cast<std::size_t>(end.end - text));
+}
+inline digits::TextSums wholeSums(const char* text, digits::Padded end) noexcept {
   return digits::textSums(text, end, static_cast<std::size_t>(end.end - text));
 }
 

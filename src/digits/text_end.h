@@ -12,6 +12,7 @@
 // digit, the NUL included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace bcx::digits {
@@ -34,6 +35,17 @@ struct Terminated {
 // caller): readable to its end, so the digit sums read it by whole words
 // (digits/digit_sums.h); a character reader sees it as a bounded text.
 struct Counted {
+  const char* end;
+  char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
+};
+
+// A counted text in a caller's buffer that stays readable for at least
+// kPaddedReach bytes from the text's start, however short the text is (a
+// block with slack past its data): the sums read the text's first bytes
+// with vector loads and drop the bytes past its end.
+inline constexpr std::size_t kPaddedReach = 32;
+
+struct Padded {
   const char* end;
   char at(const char* p) const noexcept { return p < end ? *p : '\0'; }
 };

@@ -34,9 +34,13 @@ bool isEnd(char c) { return c == '\n' || c == '\r'; }
 // be seen to end (or to be too long): the longest item, one more byte to
 // tell it is longer, and a CRLF.
 constexpr std::size_t kLookahead = kMaxItem + 3;
-// Slack after the data, so that fixed-length copies may read a little past
-// an item.
+// Slack after the data, so that fixed-length copies and the padded
+// calculators may read a little past an item.
 constexpr std::size_t kSlack = 64;
+static_assert(kSlack >= digits::kPaddedReach);
+// The longest line the fast path takes (its copies move 32 bytes at most);
+// the longest fixed-length item, an SSCC with its check digit, has 18.
+constexpr std::size_t kMaxFixed = 32;
 
 // A rejected item of a block, for its message.
 struct Rejected {
@@ -82,19 +86,20 @@ struct Block {
 };
 
 // How the fast path gets its answers: the library's calculators, inline
-// and on counted texts, since its lines are screened digits of a known
-// length (no NUL to look for, none to write); a calculator without a
+// and on padded counted texts, since its lines are screened digits of a
+// known length (no NUL to look for, none to write) and the block's slack
+// keeps the bytes past each line readable; a calculator without a
 // counted form (the 2-digit add-on reads a number) through its export, on
 // a NUL-ended text. Each answers as the export the symbology names does on
 // the same digits.
-using CountedCalculator = int32_t (*)(const char*, digits::Counted) noexcept;
+using CountedCalculator = int32_t (*)(const char*, digits::Padded) noexcept;
 
 // Calc on the kData digits at text: the length a constant, so that the
 // calculator's reading unrolls without a test.
 template <CountedCalculator Calc, std::size_t kData>
 struct CountedAnswer {
   static constexpr bool kNulEnded = false;
-  int32_t operator()(const char* text) const noexcept { return Calc(text, digits::Counted{text + kData}); }
+  int32_t operator()(const char* text) const noexcept { return Calc(text, digits::Padded{text + kData}); }
 };
 
 struct ExportAnswer {
@@ -106,13 +111,13 @@ struct ExportAnswer {
 // f(answer) with the answer kind for the export fn on data of n digits.
 template <class F>
 void withAnswer(CheckFn fn, std::size_t n, F&& f) {
-  using digits::Counted;
-  if (fn == &::bcxGetEan8CheckDigit && n == 7) return f(CountedAnswer<&check::ean8<Counted>, 7>{});
-  if (fn == &::bcxGetEan13CheckDigit && n == 12) return f(CountedAnswer<&check::ean13<Counted>, 12>{});
-  if (fn == &::bcxGetUpcACheckDigit && n == 11) return f(CountedAnswer<&check::upcA<Counted>, 11>{});
-  if (fn == &::bcxGetSSCCCheckChar && n == 17) return f(CountedAnswer<&check::sscc<Counted>, 17>{});
-  if (fn == &::bcxGetStd2Of5CheckDigit && n == 13) return f(CountedAnswer<&check::std2of5<Counted>, 13>{});
-  if (fn == &::bcxGetSupp5CheckDigit && n == 5) return f(CountedAnswer<&check::supp5<Counted>, 5>{});
+  using digits::Padded;
+  if (fn == &::bcxGetEan8CheckDigit && n == 7) return f(CountedAnswer<&check::ean8<Padded>, 7>{});
+  if (fn == &::bcxGetEan13CheckDigit && n == 12) return f(CountedAnswer<&check::ean13<Padded>, 12>{});
+  if (fn == &::bcxGetUpcACheckDigit && n == 11) return f(CountedAnswer<&check::upcA<Padded>, 11>{});
+  if (fn == &::bcxGetSSCCCheckChar && n == 17) return f(CountedAnswer<&check::sscc<Padded>, 17>{});
+  if (fn == &::bcxGetStd2Of5CheckDigit && n == 13) return f(CountedAnswer<&check::std2of5<Padded>, 13>{});
+  if (fn == &::bcxGetSupp5CheckDigit && n == 5) return f(CountedAnswer<&check::supp5<Padded>, 5>{});
   return f(ExportAnswer{fn});
 }
 
@@ -126,8 +131,12 @@ class LineProcessor {
   LineProcessor(const Job& job, std::string_view file) : job_(job), file_(file) {
     const Symbology& s = *job.symbology;
     if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
-        s.prefixes.empty())
+        s.prefixes.empty() && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
+    // A group's 16-byte pieces: digits in the low half of each, LFs in the
+    // high half, one bit a byte.
+    for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
+      pattern_[i / 16] |= (i % (fixed_ + 1) == fixed_ ? uint32_t{1} << 16 : uint32_t{1}) << (i % 16);
   }
 
   // flush(b) writes out what b holds so far and clears it, or returns
@@ -212,18 +221,22 @@ class LineProcessor {
           break;
         }
         case Command::kVerify: {
+          // The given check digit ends the item; a NUL-ended answer needs
+          // it set aside and put back.
           char given[kGroup];
-          for (std::size_t i = 0; i < k; ++i) {
-            given[i] = at[i][n - 1];
-            if constexpr (Answer::kNulEnded) at[i][n - 1] = '\0';
-          }
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) {
+              given[i] = at[i][n - 1];
+              at[i][n - 1] = '\0';
+            }
           int32_t check[kGroup];
           for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
           for (std::size_t i = 0; i < k; ++i) {
-            copyItem(o, at[i], n - 1);
-            o += n - 1;
-            *o++ = given[i];
-            if (check[i] == given[i] - '0') {
+            copyItem(o, at[i], n);
+            o += n;
+            const char g = Answer::kNulEnded ? given[i] : at[i][n - 1];
+            if constexpr (Answer::kNulEnded) o[-1] = g;
+            if (check[i] == g - '0') {
               std::memcpy(o, " ok\n", 4);
               o += 4;
             } else {
@@ -242,35 +255,26 @@ class LineProcessor {
     }
   }
 
-  // True if text[0, len) is lines of n digits each ended by LF: every
-  // byte is a digit or LF, there are as many LFs as lines, and each line's
-  // end is one. Sixteen bytes at a time where the processor has the
-  // vector unit for it.
-  static bool fixedLines(const char* text, std::size_t len, std::size_t n) {
-    std::size_t lfs = 0, i = 0;
+  // True if text[0, len) is lines of n digits each ended by LF. With the
+  // vector unit, each 16-byte piece of a whole group is compared at once
+  // with its expected pattern: which bytes are digits and which LFs (a
+  // group's span is a multiple of 16, so the pieces tile it).
+  bool fixedLines(const char* text, std::size_t len, std::size_t n) const {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
-    // LFs counted per byte lane (an LF's mask byte is -1): fewer than 255
-    // chunks fit a group, so no lane overflows.
-    __m128i counts = _mm_setzero_si128();
-    for (; i + 16 <= len; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      const __m128i d = _mm_sub_epi8(v, zero);
-      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
-      const __m128i end = _mm_cmpeq_epi8(v, lf);
-      if (_mm_movemask_epi8(_mm_or_si128(digit, end)) != 0xffff) return false;
-      counts = _mm_sub_epi8(counts, end);
+    if (len == kGroup * (n + 1)) {
+      const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
+      for (std::size_t c = 0; c < len / 16; ++c) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
+        const __m128i d = _mm_sub_epi8(v, zero);
+        const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
+        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if ((digits | ends << 16) != pattern_[c]) return false;
+      }
+      return true;
     }
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    lfs = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
 #endif
-    for (; i < len; ++i) {
-      if (text[i] == '\n') ++lfs;
-      else if (!isDigit(text[i])) return false;
-    }
-    if (lfs != len / (n + 1)) return false;
-    for (std::size_t at = n; at < len; at += n + 1)
-      if (text[at] != '\n') return false;
+    for (std::size_t i = 0; i < len; ++i)
+      if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
     return true;
   }
 
@@ -328,6 +332,7 @@ class LineProcessor {
   const Job& job_;
   std::string_view file_;
   std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
+  uint32_t pattern_[kGroup * (kMaxFixed + 1) / 16] = {};
 };
 
 // Writes blocks in input order, with the messages for rejected items
