@@ -6,9 +6,9 @@
 // counters: both speeds in lines per second and vs_wc, bcx's speed as a
 // fraction of wc -l's (medians of the iterations).
 //
-// The CPUs come from BCX_BENCH_CPUS (a taskset list such as "2-9"; default:
-// every CPU this process may run on); a case with N threads takes the first
-// N of them.
+// The CPUs come from BCX_BENCH_CPUS (a taskset list such as "2-9", in the
+// order given; unset or empty: every CPU this process may run on); a case
+// with N threads takes the first N of them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -71,7 +71,7 @@ std::string dataFile(bool codes) {
 // The CPUs to pin to, in order.
 std::vector<int> benchCpus() {
   std::vector<int> cpus;
-  if (const char* list = std::getenv("BCX_BENCH_CPUS")) {
+  if (const char* list = std::getenv("BCX_BENCH_CPUS"); list != nullptr && *list != '\0') {
     std::string s(list);
     for (std::size_t at = 0; at < s.size();) {
       std::size_t comma = s.find(',', at);
