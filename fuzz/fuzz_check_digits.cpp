@@ -1,7 +1,9 @@
 // The check-digit calculators against their formulas written out plainly:
 // fields fitted by hand, weighted sums position by position, and the check
-// value's range for any data and for digit data.
+// value's range for any data and for digit data; and their counted and
+// padded forms against the exports.
 #include "bcxlib.h"
+#include "check/check_digits.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 
@@ -86,5 +88,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   expectCheck("postnet", postnet, complement(weighted(text, [](std::size_t) { return 1; })), text);
   expectCheck("supp5", supp5, weighted(text, [](std::size_t i) { return i % 2 == 0 ? 3 : 9; }) % 10, text);
   expectCheck("supp2", supp2, bcx::testing::exactReadLong(text) % 4, text);
+
+  // The counted and padded forms (the bcx batch's) answer as the exports do
+  // on the same characters: counted on the text's bytes alone, with nothing
+  // readable past them; padded with digits after the text as far as its
+  // loads may reach, which must not count.
+  using bcx::digits::Counted;
+  using bcx::digits::Padded;
+  const HeapBytes bare = HeapBytes::bytes(text);
+  const char* b = bare.data();
+  const Counted counted{b + text.size()};
+  std::string room(text);
+  room.append(bcx::digits::kPaddedReach, '9');
+  const char* r = room.data();
+  const Padded padded{r + text.size()};
+  const struct {
+    const char* fn;
+    int32_t exported, counted, padded;
+  } forms[] = {
+      {"ean8", ean8, bcx::check::ean8(b, counted), bcx::check::ean8(r, padded)},
+      {"ean13", ean13, bcx::check::ean13(b, counted), bcx::check::ean13(r, padded)},
+      {"upcA", upcA, bcx::check::upcA(b, counted), bcx::check::upcA(r, padded)},
+      {"sscc", sscc, bcx::check::sscc(b, counted), bcx::check::sscc(r, padded)},
+      {"std2of5", std2of5, bcx::check::std2of5(b, counted), bcx::check::std2of5(r, padded)},
+      {"postnet", postnet, bcx::check::postnet(b, counted), bcx::check::postnet(r, padded)},
+      {"supp5", supp5, bcx::check::supp5(b, counted), bcx::check::supp5(r, padded)},
+  };
+  for (const auto& f : forms) {
+    expectCheck((std::string(f.fn) + " (counted)").c_str(), f.counted, f.exported, text);
+    expectCheck((std::string(f.fn) + " (padded)").c_str(), f.padded, f.exported, text);
+  }
   return 0;
 }
