@@ -157,6 +157,7 @@ class LineProcessor {
 
  private:
   static constexpr std::size_t kGroup = 16;
+  static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
 
   template <class Flush, class Answer>
   void runWith(Block& b, Flush& flush, Answer answer) const {
@@ -182,7 +183,7 @@ class LineProcessor {
       char* at[kGroup];
       std::size_t k = 0;
       const std::size_t span = kGroup * (n + 1);
-      if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p, span, n)) {
+      if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p)) {
         for (; k < kGroup; ++k) at[k] = p + k * (n + 1);
         p += span;
       }
@@ -255,27 +256,28 @@ class LineProcessor {
     }
   }
 
-  // True if text[0, len) is lines of n digits each ended by LF. With the
-  // vector unit, each 16-byte piece of a whole group is compared at once
-  // with its expected pattern: which bytes are digits and which LFs (a
-  // group's span is a multiple of 16, so the pieces tile it).
-  bool fixedLines(const char* text, std::size_t len, std::size_t n) const {
+  // True if text starts with a group of kGroup lines of fixed_ digits each
+  // ended by LF. With the vector unit, each 16-byte piece of the group is
+  // compared at once with its expected pattern: which bytes are digits and
+  // which LFs (a group spans kGroup x (fixed_ + 1) bytes, so the pieces tile
+  // it).
+  bool fixedLines(const char* text) const {
+    const std::size_t n = fixed_, len = kGroup * (n + 1);
 #if defined(__SSE2__)
-    if (len == kGroup * (n + 1)) {
-      const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
-      for (std::size_t c = 0; c < len / 16; ++c) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
-        const __m128i d = _mm_sub_epi8(v, zero);
-        const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
-        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        if ((digits | ends << 16) != pattern_[c]) return false;
-      }
-      return true;
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
+    for (std::size_t c = 0; c < len / 16; ++c) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
+      const __m128i d = _mm_sub_epi8(v, zero);
+      const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
+      const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      if ((digits | ends << 16) != pattern_[c]) return false;
     }
-#endif
+    return true;
+#else
     for (std::size_t i = 0; i < len; ++i)
       if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
     return true;
+#endif
   }
 
   // n bytes from s to o by whole 16-byte pieces, which compile to plain
