@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "../batch.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +23,7 @@
 
 #include "check/check_digits.h"
 #include "frame/text.h"
-#include "output.h"
+#include "../output.h"
 
 namespace bcx::tool {
 namespace {
