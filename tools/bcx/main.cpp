@@ -17,6 +17,7 @@
 
 #include "batch.h"
 #include "call.h"
+#include "exit_status.h"
 #include "gs1.h"
 #include "items.h"
 #include "output.h"
