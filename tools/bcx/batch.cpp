@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "exit_status.h"
+#include "messages.h"
 #include "stream/block.h"
 #include "stream/emitter.h"
 #include "stream/fast_lines.h"
@@ -41,7 +42,8 @@ using namespace std::chrono_literals;
 void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitter, const StreamOptions& options) {
   const unsigned jobs = options.jobs == 0 ? availableCpus() : options.jobs;
   const std::size_t blockSize = std::max<std::size_t>(options.blockSize, 1);
-  const LineProcessor lines(job, name);
+  const auto processor = stream::makeLineProcessor(job, name);
+  const LineProcessor& lines = *processor;
   struct stat st {};
   const bool regular = ::fstat(inFd, &st) == 0 && S_ISREG(st.st_mode);
   const off_t at = regular ? ::lseek(inFd, 0, SEEK_CUR) : -1;

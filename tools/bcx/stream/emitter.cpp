@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "exit_status.h"
+#include "messages.h"
 #include "output.h"
 
 namespace bcx::tool::stream {

@@ -10,6 +10,8 @@
 
 #include "check/check_digits.h"
 #include "frame/text.h"
+#include "messages.h"
+#include "records.h"
 
 namespace bcx::tool::stream {
 namespace {
@@ -68,181 +70,203 @@ char* putAnswer(char* o, int32_t v) {
   return o + s.size();
 }
 
-}  // namespace
-
-LineProcessor::LineProcessor(const Job& job, std::string_view file) : job_(job), file_(file) {
-  const Symbology& s = *job.symbology;
-  if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
-      s.prefixes.empty() && s.dataLength + 1 <= kMaxFixed)
-    fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
-  // A group's 16-byte pieces: digits in the low half of each, LFs in the
-  // high half, one bit a byte.
-  for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
-    pattern_[i / 16] |= (i % (fixed_ + 1) == fixed_ ? uint32_t{1} << 16 : uint32_t{1}) << (i % 16);
-}
-
-void LineProcessor::run(Block& b, FlushRef flush) const {
-  b.out.clear();
-  b.rejected.clear();
-  b.marks.clear();
-  b.anyBad = false;
-  b.lines = 0;
-  if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
-  else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
-}
-
-template <class Answer>
-void LineProcessor::runWith(Block& b, FlushRef flush, Answer answer) const {
-  char* p = b.in.data() + b.from;
-  char* const stop = b.in.data() + b.stop;
-  char* const end = b.in.data() + b.end;
-  while (p < stop) {
-    if (fixed_ != 0) {
-      p = fixedGroup(p, stop, end, b, answer);
-      if (p >= stop) break;
-    }
-    p = oneLine(p, end, b);
-    if ((b.out.size() > b.flushBytes || b.rejected.size() + b.marks.size() > b.flushRecords) && !flush(b)) return;
+// The processor of a job's lines: the fast path for lines of one fixed
+// length, the plain one for every other line.
+class Lines final : public LineProcessor {
+ public:
+  Lines(const Job& job, std::string_view file) : job_(job), file_(file) {
+    const Symbology& s = *job.symbology;
+    if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
+        s.prefixes.empty() && s.dataLength + 1 <= kMaxFixed)
+      fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
+    // A group's 16-byte pieces: digits in the low half of each, LFs in the
+    // high half, one bit a byte.
+    for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
+      pattern_[i / 16] |= (i % (fixed_ + 1) == fixed_ ? uint32_t{1} << 16 : uint32_t{1}) << (i % 16);
   }
-}
 
-// Up to kGroup lines of exactly the fixed length, all digits, ended by LF
-// or CRLF; returns where the first line that is not starts.
-template <class Answer>
-char* LineProcessor::fixedGroup(char* p, char* stop, char* end, Block& b, Answer answer) const {
-  const std::size_t n = fixed_;
-  for (;;) {
-    char* at[kGroup];
-    std::size_t k = 0;
-    const std::size_t span = kGroup * (n + 1);
-    if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p)) {
-      for (; k < kGroup; ++k) at[k] = p + k * (n + 1);
-      p += span;
-    }
-    while (k < kGroup && p < stop && end - p > static_cast<std::ptrdiff_t>(n)) {
-      std::size_t next;
-      if (p[n] == '\n') next = n + 1;
-      else if (p[n] == '\r' && end - p > static_cast<std::ptrdiff_t>(n + 1) && p[n + 1] == '\n') next = n + 2;
-      else break;
-      if (!allDigits(p, n)) break;
-      at[k++] = p;
-      p += next;
-    }
-    if (k == 0) return p;
-    b.lines += k;
-    char* o = b.out.room(k * (n + 32));
-    switch (job_.command) {
-      case Command::kCheck: {
-        if constexpr (Answer::kNulEnded)
-          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
-        for (std::size_t i = 0; i < k; ++i) {
-          o = putAnswer(o, answer(at[i]));
-          *o++ = '\n';
-        }
-        break;
+  void run(Block& b, FlushRef flush) const override {
+    b.out.clear();
+    b.rejected.clear();
+    b.marks.clear();
+    b.anyBad = false;
+    b.lines = 0;
+    if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
+    else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
+  }
+
+ private:
+  template <class Answer>
+  void runWith(Block& b, FlushRef flush, Answer answer) const {
+    char* p = b.in.data() + b.from;
+    char* const stop = b.in.data() + b.stop;
+    char* const end = b.in.data() + b.end;
+    while (p < stop) {
+      if (fixed_ != 0) {
+        p = fixedGroup(p, stop, end, b, answer);
+        if (p >= stop) break;
       }
-      case Command::kComplete: {
-        if constexpr (Answer::kNulEnded)
-          for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
-        int32_t check[kGroup];
-        for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
-        for (std::size_t i = 0; i < k; ++i) {
-          copyItem(o, at[i], n);
-          o = putAnswer(o + n, check[i]);
-          *o++ = '\n';
-        }
-        break;
+      p = oneLine(p, end, b);
+      if ((b.out.size() > b.flushBytes || b.rejected.size() + b.marks.size() > b.flushRecords) && !flush(b)) return;
+    }
+  }
+
+  // Up to kGroup lines of exactly the fixed length, all digits, ended by LF
+  // or CRLF; returns where the first line that is not starts.
+  template <class Answer>
+  char* fixedGroup(char* p, char* stop, char* end, Block& b, Answer answer) const {
+    const std::size_t n = fixed_;
+    for (;;) {
+      char* at[kGroup];
+      std::size_t k = 0;
+      const std::size_t span = kGroup * (n + 1);
+      if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p)) {
+        for (; k < kGroup; ++k) at[k] = p + k * (n + 1);
+        p += span;
       }
-      case Command::kVerify: {
-        // The given check digit ends the item; a NUL-ended answer needs
-        // it set aside and put back.
-        char given[kGroup];
-        if constexpr (Answer::kNulEnded)
+      while (k < kGroup && p < stop && end - p > static_cast<std::ptrdiff_t>(n)) {
+        std::size_t next;
+        if (p[n] == '\n') next = n + 1;
+        else if (p[n] == '\r' && end - p > static_cast<std::ptrdiff_t>(n + 1) && p[n + 1] == '\n') next = n + 2;
+        else break;
+        if (!allDigits(p, n)) break;
+        at[k++] = p;
+        p += next;
+      }
+      if (k == 0) return p;
+      b.lines += k;
+      char* o = b.out.room(k * (n + 32));
+      switch (job_.command) {
+        case Command::kCheck: {
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
           for (std::size_t i = 0; i < k; ++i) {
-            given[i] = at[i][n - 1];
-            at[i][n - 1] = '\0';
-          }
-        int32_t check[kGroup];
-        for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
-        for (std::size_t i = 0; i < k; ++i) {
-          copyItem(o, at[i], n);
-          o += n;
-          const char g = Answer::kNulEnded ? given[i] : at[i][n - 1];
-          if constexpr (Answer::kNulEnded) o[-1] = g;
-          if (check[i] == g - '0') {
-            std::memcpy(o, " ok\n", 4);
-            o += 4;
-          } else {
-            b.anyBad = true;
-            std::memcpy(o, " bad (expected ", 15);
-            o = putAnswer(o + 15, check[i]);
-            *o++ = ')';
+            o = putAnswer(o, answer(at[i]));
             *o++ = '\n';
           }
+          break;
         }
-        break;
+        case Command::kComplete: {
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          int32_t check[kGroup];
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
+          for (std::size_t i = 0; i < k; ++i) {
+            copyItem(o, at[i], n);
+            o = putAnswer(o + n, check[i]);
+            *o++ = '\n';
+          }
+          break;
+        }
+        case Command::kVerify: {
+          // The given check digit ends the item; a NUL-ended answer needs
+          // it set aside and put back.
+          char given[kGroup];
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) {
+              given[i] = at[i][n - 1];
+              at[i][n - 1] = '\0';
+            }
+          int32_t check[kGroup];
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
+          for (std::size_t i = 0; i < k; ++i) {
+            copyItem(o, at[i], n);
+            o += n;
+            const char g = Answer::kNulEnded ? given[i] : at[i][n - 1];
+            if constexpr (Answer::kNulEnded) o[-1] = g;
+            if (check[i] == g - '0') {
+              std::memcpy(o, " ok\n", 4);
+              o += 4;
+            } else {
+              b.anyBad = true;
+              std::memcpy(o, " bad (expected ", 15);
+              o = putAnswer(o + 15, check[i]);
+              *o++ = ')';
+              *o++ = '\n';
+            }
+          }
+          break;
+        }
+      }
+      b.out.commit(o);
+      if (k < kGroup) return p;
+    }
+  }
+
+  // True if text starts with a group of kGroup lines of fixed_ digits each
+  // ended by LF. With the vector unit, each 16-byte piece of the group is
+  // compared at once with its expected pattern: which bytes are digits and
+  // which LFs (a group spans kGroup x (fixed_ + 1) bytes, so the pieces tile
+  // it).
+  bool fixedLines(const char* text) const {
+    const std::size_t n = fixed_, len = kGroup * (n + 1);
+  #if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
+    for (std::size_t c = 0; c < len / 16; ++c) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
+      const __m128i d = _mm_sub_epi8(v, zero);
+      const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
+      const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      if ((digits | ends << 16) != pattern_[c]) return false;
+    }
+    return true;
+  #else
+    for (std::size_t i = 0; i < len; ++i)
+      if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
+    return true;
+  #endif
+  }
+
+  // The line at p, however it is; returns where the next one starts.
+  char* oneLine(char* p, char* end, Block& b) const {
+    const std::size_t room = static_cast<std::size_t>(end - p);
+    const std::size_t window = std::min(room, kMaxItem + 1);
+    char* e = p;
+    while (e < p + window && !isEnd(*e)) ++e;
+    const uint64_t line = b.lines++;
+    const Where where{file_, line, &b.marks};
+    Problem why;
+    if (e == p + window && !(e == end && b.lastOpen && window <= kMaxItem)) {
+      // Too long: rejected from its start, and the rest passed over up to
+      // its end, in this block or the ones after.
+      why.kind = Problem::kTooLong;
+      why.length = window;
+      const std::string_view shown(p, std::min(window, kShownBytes + 1));
+      b.rejected.push_back({line, std::string(shown), why});
+      putRejected(job_, shown, why, where, b.out);
+      while (e < end && !isEnd(*e)) ++e;
+    } else {
+      const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
+      switch (processItem(job_, item, where, b.out, why)) {
+        case Outcome::kOk: break;
+        case Outcome::kBad: b.anyBad = true; break;
+        case Outcome::kInvalid:
+          b.rejected.push_back({line, std::string(item.substr(0, kShownBytes + 1)), why});
+          break;
       }
     }
-    b.out.commit(o);
-    if (k < kGroup) return p;
+    if (e == end) return e;
+    if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
+    return e + 1;
   }
-}
 
-// True if text starts with a group of kGroup lines of fixed_ digits each
-// ended by LF. With the vector unit, each 16-byte piece of the group is
-// compared at once with its expected pattern: which bytes are digits and
-// which LFs (a group spans kGroup x (fixed_ + 1) bytes, so the pieces tile
-// it).
-bool LineProcessor::fixedLines(const char* text) const {
-  const std::size_t n = fixed_, len = kGroup * (n + 1);
-#if defined(__SSE2__)
-  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
-  for (std::size_t c = 0; c < len / 16; ++c) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
-    const __m128i d = _mm_sub_epi8(v, zero);
-    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
-    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-    if ((digits | ends << 16) != pattern_[c]) return false;
-  }
-  return true;
-#else
-  for (std::size_t i = 0; i < len; ++i)
-    if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
-  return true;
-#endif
-}
+  // Lines in a group of the fast path.
+  static constexpr std::size_t kGroup = 16;
+  static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
+  // The longest line the fast path takes (its copies move 32 bytes at most);
+  // the longest fixed-length item, an SSCC with its check digit, has 18.
+  static constexpr std::size_t kMaxFixed = 32;
 
-// The line at p, however it is; returns where the next one starts.
-char* LineProcessor::oneLine(char* p, char* end, Block& b) const {
-  const std::size_t room = static_cast<std::size_t>(end - p);
-  const std::size_t window = std::min(room, kMaxItem + 1);
-  char* e = p;
-  while (e < p + window && !isEnd(*e)) ++e;
-  const uint64_t line = b.lines++;
-  const Where where{file_, line, &b.marks};
-  Problem why;
-  if (e == p + window && !(e == end && b.lastOpen && window <= kMaxItem)) {
-    // Too long: rejected from its start, and the rest passed over up to
-    // its end, in this block or the ones after.
-    why.kind = Problem::kTooLong;
-    why.length = window;
-    const std::string_view shown(p, std::min<std::size_t>(window, 65));
-    b.rejected.push_back({line, std::string(shown), why});
-    putRejected(job_, shown, why, where, b.out);
-    while (e < end && !isEnd(*e)) ++e;
-  } else {
-    const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
-    switch (processItem(job_, item, where, b.out, why)) {
-      case Outcome::kOk: break;
-      case Outcome::kBad: b.anyBad = true; break;
-      case Outcome::kInvalid:
-        b.rejected.push_back({line, std::string(item.substr(0, 65)), why});
-        break;
-    }
-  }
-  if (e == end) return e;
-  if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
-  return e + 1;
+  const Job& job_;
+  std::string_view file_;
+  std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
+  uint32_t pattern_[kGroup * (kMaxFixed + 1) / 16] = {};
+};
+
+}  // namespace
+
+std::unique_ptr<const LineProcessor> makeLineProcessor(const Job& job, std::string_view file) {
+  return std::make_unique<const Lines>(job, file);
 }
 
 }  // namespace bcx::tool::stream

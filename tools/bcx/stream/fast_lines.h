@@ -31,39 +31,23 @@ class FlushRef {
   bool (*call_)(void*, Block&);
 };
 
-// The lines of b, into b's output. The library takes NUL-ended texts: in
-// the fast path each line's end is overwritten with its NUL in place, a
-// group of lines at a time, and the group is answered after: the library
-// reads a text with wide loads, which stall when they meet bytes stored a
-// moment before.
+// Turns the lines of a block into their records, into the block's output.
+// The library takes NUL-ended texts: in the fast path each line's end is
+// overwritten with its NUL in place, a group of lines at a time, and the
+// group is answered after: the library reads a text with wide loads, which
+// stall when they meet bytes stored a moment before.
 class LineProcessor {
  public:
-  LineProcessor(const Job& job, std::string_view file);
-
+  virtual ~LineProcessor() = default;
   // flush is called when a block's output grows large (lines that print
   // far more than they read, such as empty lines in jsonl), so that memory
   // stays bounded.
-  void run(Block& b, FlushRef flush) const;
-
- private:
-  // Lines in a group of the fast path.
-  static constexpr std::size_t kGroup = 16;
-  static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
-  // The longest line the fast path takes (its copies move 32 bytes at most);
-  // the longest fixed-length item, an SSCC with its check digit, has 18.
-  static constexpr std::size_t kMaxFixed = 32;
-
-  template <class Answer>
-  void runWith(Block& b, FlushRef flush, Answer answer) const;
-  template <class Answer>
-  char* fixedGroup(char* p, char* stop, char* end, Block& b, Answer answer) const;
-  bool fixedLines(const char* text) const;
-  char* oneLine(char* p, char* end, Block& b) const;
-
-  const Job& job_;
-  std::string_view file_;
-  std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
-  uint32_t pattern_[kGroup * (kMaxFixed + 1) / 16] = {};
+  virtual void run(Block& b, FlushRef flush) const = 0;
 };
+
+// The processor for the job's lines, from the file of that name. (Its code
+// is internal to one file, so that the compiler inlines the fast path's
+// steps as it sees fit.)
+std::unique_ptr<const LineProcessor> makeLineProcessor(const Job& job, std::string_view file);
 
 }  // namespace bcx::tool::stream

@@ -1,0 +1,133 @@
+#include "items.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "frame/text.h"
+#include "gs1.h"
+#include "messages.h"
+#include "records.h"
+
+namespace bcx::tool {
+namespace {
+
+using bcx::eightDigitsAt;
+using bcx::isDigit;
+
+// Writes a check result: one character for 0..9, decimal otherwise.
+char* putNumber(char* p, int32_t v) {
+  if (v >= 0 && v <= 9) {
+    *p++ = static_cast<char>('0' + v);
+    return p;
+  }
+  return std::to_chars(p, p + 11, v).ptr;
+}
+
+std::string numberText(int32_t v) {
+  char b[12];
+  return std::string(b, putNumber(b, v));
+}
+
+}  // namespace
+
+bool allDigits(const char* text, std::size_t len) {
+  std::size_t i = 0;
+  for (; i + 8 <= len; i += 8)
+    if (!eightDigitsAt(text + i)) return false;
+  bool all = true;
+  for (; i < len; ++i) all &= isDigit(text[i]);
+  return all;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view commandName(Command c) {
+  switch (c) {
+    case Command::kCheck: return "check";
+    case Command::kComplete: return "complete";
+    case Command::kVerify: return "verify";
+  }
+  return "?";
+}
+
+Outcome processItem(const Job& job, std::string_view item, const Where& where, OutBuf& out, Problem& why) {
+  const Symbology& sym = *job.symbology;
+  const bool verify = job.command == Command::kVerify;
+  why = Problem{};
+  item = trimBlanks(item);
+  why.length = item.size();
+  auto reject = [&](Problem::Kind k) {
+    why.kind = k;
+    putRecord(job, out, where, item, "", Outcome::kInvalid, describeProblem(job, why));
+    return Outcome::kInvalid;
+  };
+  if (item.size() > kMaxItem) return reject(Problem::kTooLong);
+
+  // The text the library sees: the item cleaned up, and NUL-ended.
+  char text[kMaxItem + 1];
+  std::size_t len = 0;
+  if (job.compact) {
+    std::string_view s = item;
+    if (s.starts_with("\xef\xbb\xbf")) s.remove_prefix(3);
+    for (char c : s)
+      if (c != ' ' && c != '-' && c != '.') text[len++] = c;
+  } else {
+    item.copy(text, item.size());
+    len = item.size();
+  }
+  text[len] = '\0';
+  why.length = len;
+
+  if (isGs1(sym)) {
+    std::string reason;
+    const Outcome o = verifyGs1(std::string_view(text, len), reason, why);
+    if (o == Outcome::kInvalid) {
+      putRecord(job, out, where, item, "", o, describeProblem(job, why));
+      return o;
+    }
+    if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, item, "", o, reason);
+    return o;
+  }
+
+  if (len == 0) return reject(Problem::kEmpty);
+  if (!allDigits(text, len)) {
+    std::size_t at = 0;
+    while (isDigit(text[at])) ++at;
+    why.position = at;
+    return reject(Problem::kNotDigit);
+  }
+  const std::size_t code = sym.dataLength + (verify ? 1 : 0);
+  if (sym.dataLength != 0 && len != code) return reject(Problem::kLength);
+  if (sym.dataLength == 0 && verify && len < 2) return reject(Problem::kTooShort);
+  if (!hasPrefix(sym, std::string_view(text, len))) return reject(Problem::kPrefix);
+
+  switch (job.command) {
+    case Command::kCheck:
+      if (!job.badOnly) putRecord(job, out, where, item, numberText(sym.checkDigit(text)), Outcome::kOk, "");
+      return Outcome::kOk;
+    case Command::kComplete: {
+      if (job.badOnly) return Outcome::kOk;
+      std::string answer(text, len);
+      answer += numberText(sym.checkDigit(text));
+      putRecord(job, out, where, item, answer, Outcome::kOk, "");
+      return Outcome::kOk;
+    }
+    case Command::kVerify: {
+      const char given = text[len - 1];
+      text[len - 1] = '\0';
+      const int32_t expected = sym.checkDigit(text);
+      text[len - 1] = given;
+      const Outcome o = expected == given - '0' ? Outcome::kOk : Outcome::kBad;
+      // The text form prints the code as the library saw it.
+      const std::string_view shown = job.format == Format::kText ? std::string_view(text, len) : item;
+      if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, shown, numberText(expected), o, "");
+      return o;
+    }
+  }
+  return Outcome::kInvalid;
+}
+
+}  // namespace bcx::tool
