@@ -18,3 +18,9 @@ same_list() {  # what, got, want
 # ver MAJOR|MINOR|PATCH: that part of the version the public header states.
 ver() { sed -n "s/^#define BCX_VERSION_$1 \([0-9]*\).*/\1/p" include/bcxlib.h; }
 
+# exports BUILD_DIR: the names the library built there exports, sorted, from
+# the list CMake writes beside it (bcxlib-exports.txt).
+exports() {
+  [ -f "$1/bcxlib-exports.txt" ] || fail "no $1/bcxlib-exports.txt: is $1 a configured build?"
+  sort "$1/bcxlib-exports.txt"
+}
