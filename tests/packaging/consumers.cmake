@@ -1,5 +1,5 @@
 # One step of the install and consumer tests (see CMakeLists.txt beside this
-# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|kinds
+# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|kinds|vendored
 #   -DBUILD_DIR=<bcxlib build> -DPREFIX=<install prefix> -DSOURCE_DIR=<bcxlib source>
 #   -DWORK_DIR=<scratch> -DCONFIG=<build type> -DC_COMPILER=<cc> -DCXX_COMPILER=<c++>
 #   -DLIBDIR=<lib dir> -DWITH_TOOL=0|1 -DWITH_MAN=0|1 [-DKIND=OFF|ON] -P consumers.cmake
@@ -326,6 +326,25 @@ elseif(STEP STREQUAL "kinds")
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "bcxlib")
     message(FATAL_ERROR "find_package(bcxlib COMPONENTS ${other}) succeeded in a ${kind}-only install:\n${err}")
+  endif()
+
+elseif(STEP STREQUAL "vendored")
+  # The tree as a project vendors it, without debian/ (nor .git or build
+  # trees): a plain configure of it as a project of its own succeeds.
+  set(dir "${WORK_DIR}/vendored")
+  file(REMOVE_RECURSE "${dir}")
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+  list(FILTER entries EXCLUDE REGEX "^(debian|\\.git|build.*|obj-.*)$")
+  foreach(entry IN LISTS entries)
+    file(COPY "${SOURCE_DIR}/${entry}" DESTINATION "${dir}/tree")
+  endforeach()
+  if(EXISTS "${dir}/tree/debian" OR NOT EXISTS "${dir}/tree/CMakeLists.txt")
+    message(FATAL_ERROR "the vendored copy in ${dir}/tree is not the tree without debian/")
+  endif()
+  run("${CMAKE_COMMAND}" -S "${dir}/tree" -B "${dir}/build" "-DCMAKE_C_COMPILER=${C_COMPILER}"
+      "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+  if(NOT EXISTS "${dir}/build/CPackConfig.cmake")
+    message(FATAL_ERROR "configuring the vendored tree wrote no CPack configuration")
   endif()
 
 else()
