@@ -140,11 +140,11 @@ if(STEP STREQUAL "install")
   expect_equal("RUNPATH/RPATH" "${runpath}${rpath}" "")
 
   if(WITH_TOOL)
-    # bcx finds the library of its own tree through a run path relative to
-    # itself, so it runs from the moved tree with nothing in the environment.
-    file(RELATIVE_PATH lib_from_bin "${PREFIX}/bin" "${PREFIX}/${LIBDIR}")
+    # bcx carries the library in itself: it loads no libbcxlib, needs no run
+    # path, and runs from the moved tree with nothing in the environment.
+    expect_static_link("${PREFIX}/bin/bcx")
     file(READ_ELF "${PREFIX}/bin/bcx" RUNPATH runpath RPATH rpath)
-    expect_equal("bcx RUNPATH" "${runpath}${rpath}" "$ORIGIN/${lib_from_bin}")
+    expect_equal("bcx RUNPATH" "${runpath}${rpath}" "")
     set(ENV{LD_LIBRARY_PATH} "")
     run("${PREFIX}/bin/bcx" complete ean13 400638133393)
     expect_equal("moved bin/bcx complete ean13 400638133393" "${run_output}" "4006381333931\n")
