@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "batch.h"
+#include "exit_status.h"
 #include "invoke/bcx_invoke.h"
 #include "output.h"
 
