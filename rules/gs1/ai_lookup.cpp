@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "cset.h"
-#include "gs1.h"
+#include "bcx/gs1.h"
 
 namespace bcx::gs1 {
 namespace {

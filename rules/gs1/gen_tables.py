@@ -4,7 +4,7 @@
 
 Usage: gen_tables.py ai-dictionary.txt iso-lists.txt OUTPUT.inc
 Stops with an error for a line it cannot read or a linter the code does
-not name (the linter list in ai_table.h)."""
+not name (the linter list in include/bcx/gs1_ai_table.h)."""
 import re
 import sys
 
@@ -27,7 +27,7 @@ def cpp_string(s):
 
 
 def read_linters(header):
-    """The linter names ai_table.h declares, between its markers."""
+    """The linter names the table header declares, between its markers."""
     text = open(header, encoding="utf-8").read()
     body = text.split("// linters:begin")[1].split("// linters:end")[0]
     return set(re.findall(r"\b(k[A-Z][A-Za-z0-9]*)\b", body))
@@ -63,7 +63,7 @@ def parse_entry(where, line, known_linters):
                 fail(where, f"more than {MAX_LINTERS} linters on one component: {t}")
             for n in names:
                 if camel(n) not in known_linters:
-                    fail(where, f"linter '{n}' has no procedure (add it to ai_table.h and linters.cpp)")
+                    fail(where, f"linter '{n}' has no procedure (add it to include/bcx/gs1_ai_table.h and linters.cpp)")
             components.append((CSETS[cset], lo, hi, bool(opt_open), names, t))
         elif re.fullmatch(r"(req|ex|dlpkey)(=\S+)?", t):
             attributes.append(t)

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ai_table.h"
+#include "bcx/gs1_ai_table.h"
 
 namespace bcx::gs1 {
 

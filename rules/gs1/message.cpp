@@ -1,4 +1,4 @@
-#include "gs1.h"
+#include "bcx/gs1.h"
 
 namespace bcx::gs1 {
 

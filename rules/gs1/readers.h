@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "gs1.h"
+#include "bcx/gs1.h"
 
 namespace bcx::gs1 {
 

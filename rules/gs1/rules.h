@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ai_table.h"
-#include "gs1.h"
+#include "bcx/gs1_ai_table.h"
+#include "bcx/gs1.h"
 
 namespace bcx::gs1 {
 

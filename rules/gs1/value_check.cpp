@@ -1,6 +1,6 @@
 #include <string>
 
-#include "gs1.h"
+#include "bcx/gs1.h"
 #include "linters.h"
 #include "readers.h"
 

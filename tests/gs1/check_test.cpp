@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gs1.h"
+#include "bcx/gs1.h"
 
 namespace bcx::gs1 {
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "gs1.h"
+#include "bcx/gs1.h"
 #include "rules.h"
 
 namespace bcx::gs1 {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ai_table.h"
+#include "bcx/gs1_ai_table.h"
 
 namespace bcx::gs1 {
 
