@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "batch.h"
-#include "invoke/bcx_invoke.h"
+#include "harness/call.h"
 #include "output.h"
 
 namespace bcx::tool {
