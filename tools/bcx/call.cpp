@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "batch.h"
+#include "exit_status.h"
 #include "harness/call.h"
 #include "output.h"
 
