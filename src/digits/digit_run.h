@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "digits/decimal_blocks.h"
-#include "frame/byte_order.h"
+#include "common/byte_order.h"
 
 // Blocks of a NUL-terminated text may take in bytes past its NUL, inside
 // the page that holds it (see text_end.h), which the address and thread

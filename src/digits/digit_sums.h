@@ -13,8 +13,8 @@
 
 #include "digits/decimal_blocks.h"
 #include "digits/text_end.h"
-#include "frame/byte_order.h"
-#include "frame/text.h"
+#include "common/byte_order.h"
+#include "common/text.h"
 
 namespace bcx::digits {
 

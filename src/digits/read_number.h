@@ -12,7 +12,7 @@
 
 #include "digits/digit_run.h"
 #include "digits/text_end.h"
-#include "frame/text.h"
+#include "common/text.h"
 
 
 // How the reader stays exact without a big-number library or strtod.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/text.h"
+#include "common/text.h"
 
 namespace bcx::tool {
 namespace {
