@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "digits/decimal_blocks.h"
-#include "digits/text_end.h"
+#include "digits/text_kinds.h"
 #include "common/byte_order.h"
 #include "common/text.h"
 
