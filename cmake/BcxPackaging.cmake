@@ -33,7 +33,7 @@ if(WIN32)
   install(FILES "${PROJECT_SOURCE_DIR}/docs/README-Windows.txt" DESTINATION . COMPONENT Development)
   install(FILES "${PROJECT_SOURCE_DIR}/docs/api.md" DESTINATION docs COMPONENT Development)
   # bcxlib.lib for Microsoft's linker, and on x86 the definition it is made
-  # from (cmake/BcxWin32.cmake).
+  # from (cmake/BcxWindows.cmake).
   get_target_property(_msvc_lib bcxlib BCX_MSVC_IMPORT_LIBRARY)
   get_target_property(_msvc_def bcxlib BCX_MSVC_DEFINITION)
   if(_msvc_lib)
