@@ -112,7 +112,10 @@ endif()" COMPONENT Development)
       install(FILES "${_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT Tools)
     endif()
   endif()
-  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Development)
+  # bcxlib's own documentation directory, also when a parent project adds
+  # this tree (CMAKE_INSTALL_DOCDIR is then the parent's).
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/bcxlib"
+          COMPONENT Development)
 endif()
 
 # A project that adds this tree (add_subdirectory, FetchContent) with
