@@ -55,20 +55,9 @@ function(bcx_win32_library objects dll)
     set(entry DllMain)
   endif()
 
-  # The entry point belongs to the DLL alone, not to the static library that
-  # hosts link into modules of their own.
-  target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/dll_entry_win32.cpp")
-  if(bits EQUAL 32)
-    set(BCX_ARCH x86)
-  else()
-    set(BCX_ARCH x64)
-  endif()
-  configure_file("${PROJECT_SOURCE_DIR}/src/frame/version_win32.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/version.rc" @ONLY)
-  target_sources(${dll} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/version.rc")
-  if(bits EQUAL 32)
-    # The load configuration with the SafeSEH table: the DLL's alone too.
-    target_sources(${dll} PRIVATE "${PROJECT_SOURCE_DIR}/src/frame/load_config_win32.S")
-  endif()
+  # The entry point, the version resource and the x86 load configuration
+  # (src/frame/CMakeLists.txt): the DLL's alone, not the static library's.
+  target_sources(${dll} PRIVATE $<TARGET_OBJECTS:bcx_dll_frame>)
   bcx_warnings(${dll})
 
   set(def "${CMAKE_CURRENT_BINARY_DIR}/bcxlib.def")

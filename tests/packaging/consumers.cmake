@@ -1,5 +1,5 @@
 # One step of the install and consumer tests (see CMakeLists.txt beside this
-# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|fetchcontent_shared|kinds
+# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|fetchcontent_shared|kinds|vendored
 #   -DBUILD_DIR=<bcxlib build> -DPREFIX=<install prefix> -DSOURCE_DIR=<bcxlib source>
 #   -DWORK_DIR=<scratch> -DCONFIG=<build type> -DC_COMPILER=<cc> -DCXX_COMPILER=<c++>
 #   -DLIBDIR=<lib dir> -DWITH_TOOL=0|1 -DWITH_MAN=0|1 [-DKIND=OFF|ON] -P consumers.cmake
@@ -140,11 +140,11 @@ if(STEP STREQUAL "install")
   expect_equal("RUNPATH/RPATH" "${runpath}${rpath}" "")
 
   if(WITH_TOOL)
-    # bcx finds the library of its own tree through a run path relative to
-    # itself, so it runs from the moved tree with nothing in the environment.
-    file(RELATIVE_PATH lib_from_bin "${PREFIX}/bin" "${PREFIX}/${LIBDIR}")
+    # bcx carries the library in itself: it loads no libbcxlib, needs no run
+    # path, and runs from the moved tree with nothing in the environment.
+    expect_static_link("${PREFIX}/bin/bcx")
     file(READ_ELF "${PREFIX}/bin/bcx" RUNPATH runpath RPATH rpath)
-    expect_equal("bcx RUNPATH" "${runpath}${rpath}" "$ORIGIN/${lib_from_bin}")
+    expect_equal("bcx RUNPATH" "${runpath}${rpath}" "")
     set(ENV{LD_LIBRARY_PATH} "")
     run("${PREFIX}/bin/bcx" complete ean13 400638133393)
     expect_equal("moved bin/bcx complete ean13 400638133393" "${run_output}" "4006381333931\n")
@@ -359,6 +359,25 @@ elseif(STEP STREQUAL "kinds")
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "bcxlib")
     message(FATAL_ERROR "find_package(bcxlib COMPONENTS ${other}) succeeded in a ${kind}-only install:\n${err}")
+  endif()
+
+elseif(STEP STREQUAL "vendored")
+  # The tree as a project vendors it, without debian/ (nor .git or build
+  # trees): a plain configure of it as a project of its own succeeds.
+  set(dir "${WORK_DIR}/vendored")
+  file(REMOVE_RECURSE "${dir}")
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+  list(FILTER entries EXCLUDE REGEX "^(debian|\\.git|build.*|obj-.*)$")
+  foreach(entry IN LISTS entries)
+    file(COPY "${SOURCE_DIR}/${entry}" DESTINATION "${dir}/tree")
+  endforeach()
+  if(EXISTS "${dir}/tree/debian" OR NOT EXISTS "${dir}/tree/CMakeLists.txt")
+    message(FATAL_ERROR "the vendored copy in ${dir}/tree is not the tree without debian/")
+  endif()
+  run("${CMAKE_COMMAND}" -S "${dir}/tree" -B "${dir}/build" "-DCMAKE_C_COMPILER=${C_COMPILER}"
+      "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+  if(NOT EXISTS "${dir}/build/CPackConfig.cmake")
+    message(FATAL_ERROR "configuring the vendored tree wrote no CPack configuration")
   endif()
 
 else()

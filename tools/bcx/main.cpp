@@ -17,9 +17,11 @@
 
 #include "batch.h"
 #include "call.h"
+#include "exit_status.h"
 #include "gs1.h"
 #include "items.h"
 #include "output.h"
+#include "records.h"
 
 #ifndef BCX_VERSION
 #error "BCX_VERSION is set by the build"
@@ -72,12 +74,13 @@ std::string symbologyTable() {
   return t;
 }
 
-constexpr const char* kInputs =
+std::string inputsHelp() {
+  return
     "Items: the words after SYMBOLOGY are items; with -i FILE (repeatable, - for\n"
     "standard input) items are the lines of the files; with neither, the lines of\n"
     "standard input. A line ends at LF, CRLF or CR; blanks that end an item, and a\n"
     "byte-order mark that starts a file, are ignored; --compact also drops spaces,\n"
-    "hyphens and dots (978-3-16-148410-0). A line longer than 4096 bytes is\n"
+    "hyphens and dots (978-3-16-148410-0). A line longer than " + std::to_string(kMaxItem) + " bytes is\n"
     "rejected as too long.\n"
     "\n"
     "Output: one line per item, in order. A rejected item prints ITEM<TAB>error:\n"
@@ -87,6 +90,15 @@ constexpr const char* kInputs =
     "line ends); tsv escapes tab, backslash, CR and LF as \\t \\\\ \\r \\n; jsonl writes\n"
     "answer null for a rejected item, reason only when there is one, and bytes\n"
     "beyond ASCII as \\u00XX.\n";
+}
+
+// "text, tsv, csv or jsonl".
+std::string formatList() {
+  std::string s;
+  for (std::size_t i = 0; i < std::size(kFormats); ++i)
+    s += (i == 0 ? "" : i + 1 == std::size(kFormats) ? " or " : ", ") + std::string(kFormats[i].first);
+  return s;
+}
 
 struct ItemCommand {
   Command command;
@@ -151,16 +163,18 @@ int run(int argc, char** argv) {
     a.app->add_option("-i,--input", a.inputs, "Read items from FILE, one per line (- for standard input); repeatable")
         ->type_name("FILE")
         ->allow_extra_args(false);
-    a.app->add_option("-f,--format", a.format, "Output format: text, tsv, csv or jsonl")
+    std::vector<std::string> formatNames;
+    for (const auto& [name, format] : kFormats) formatNames.emplace_back(name);
+    a.app->add_option("-f,--format", a.format, "Output format: " + formatList())
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "tsv", "csv", "jsonl"}));
+        ->check(CLI::IsMember(formatNames));
     a.app->add_flag("--compact", a.compact, "Drop spaces, hyphens and dots from each item first");
     if (verify) a.app->add_flag("-q,--bad-only", a.badOnly, "Print only bad and rejected codes, with file and line");
     a.app->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
         ->type_name("N")
         ->default_val(0)
         ->check(CLI::Range(0, 256));
-    a.app->footer(std::string(kInputs) + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
+    a.app->footer(inputsHelp() + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
   }
 
   CLI::App* call = app.add_subcommand("call", "Call any exported function by name and print its result");
