@@ -22,7 +22,7 @@ if(WIN32)
           RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
           ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
   # The linker's debug information, beside the DLL, whose debug directory
-  # names it (cmake/BcxWin32.cmake).
+  # names it (cmake/BcxWindows.cmake).
   install(FILES "$<TARGET_FILE_DIR:bcxlib>/bcxlib.pdb" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Development)
   # The module-definition file the DLL is linked with, for hosts that make
   # their own import library.
