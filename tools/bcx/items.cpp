@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "frame/text.h"
+#include "common/text.h"
 #include "verify_gs1.h"
 #include "messages.h"
 #include "records.h"

@@ -14,7 +14,7 @@
 #undef IN
 #undef OUT
 #include "cases/all.h"
-#include "invoke/bcx_invoke.h"
+#include "harness/call.h"
 
 namespace bcx::host {
 
