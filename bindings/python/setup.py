@@ -39,6 +39,8 @@ PURE = os.environ.get("BCXLIB_NO_EXTENSION") == "1"
 LIMITED_API = "cp38"
 MANYLINUX = "manylinux_2_17_x86_64.manylinux2014_x86_64"
 GLIBC_MAX = (2, 17)
+# Sources for Windows alone: its DLL entry, the x86 and x64 fault guards.
+WINDOWS_ONLY = re.compile(r"_(windows|win32|x86|x64)\.cpp$")
 # What the sdist carries from the project, beside this directory.
 CARRIED = ["include", "src", "rules", os.path.join("bindings", "generate.py"), "LICENSE"]
 
@@ -55,7 +57,7 @@ def version():
 def library_sources():
     """The library's sources for an ELF platform, and the components' (each
     rules/NAME/*.cpp, whose headers are in rules/NAME/include)."""
-    sources = [p for p in glob.glob(os.path.join(ROOT, "src", "*", "*.cpp")) if "_win32" not in os.path.basename(p)]
+    sources = [p for p in glob.glob(os.path.join(ROOT, "src", "*", "*.cpp")) if not WINDOWS_ONLY.search(p)]
     sources += glob.glob(os.path.join(ROOT, "rules", "*", "*.cpp"))
     # setuptools takes only paths relative to this directory.
     return sorted(os.path.relpath(p, HERE) for p in sources)
@@ -64,7 +66,10 @@ def library_sources():
 def extension():
     includes = [os.path.join(ROOT, "include"), os.path.join(ROOT, "src")]
     includes += sorted(glob.glob(os.path.join(ROOT, "rules", "*", "include")))
+    # Calls come under the GIL: function-local statics need no guard (and no
+    # __cxa_guard_acquire from the C++ runtime, native/runtime.cpp).
     flags = ["-std=c++20", "-fvisibility=hidden", "-fvisibility-inlines-hidden", "-fno-exceptions", "-fno-rtti",
+             "-fno-threadsafe-statics",
              "-O2", "-g0"]
     return Extension(
         "bcxlib._native",
@@ -73,7 +78,8 @@ def extension():
         include_dirs=includes,
         extra_compile_args=flags,
         # The C++ runtime inside, so the module needs only the C library.
-        extra_link_args=["-static-libstdc++", "-static-libgcc", "-Wl,--as-needed", "-s"],
+        extra_link_args=["-static-libstdc++", "-static-libgcc", "-Wl,--as-needed", "-s",
+                         "-Wl,--version-script=" + os.path.join(HERE, "native", "exports.map")],
         language="c++",
         py_limited_api=True,
     )
@@ -98,6 +104,15 @@ class BuildExt(build_ext):
         compiler = self.compiler
         if hasattr(compiler, "compiler_so") and "-Wstrict-prototypes" in compiler.compiler_so:
             compiler.compiler_so = [f for f in compiler.compiler_so if f != "-Wstrict-prototypes"]
+        # The GS1 component's AI table, made from its dictionary as its own build does.
+        gs1 = os.path.join(ROOT, "rules", "gs1")
+        if os.path.isdir(gs1):
+            made = os.path.join(os.path.abspath(self.build_temp), "generated")
+            os.makedirs(made, exist_ok=True)
+            subprocess.run([sys.executable, os.path.join(gs1, "gen_tables.py"), os.path.join(gs1, "ai-dictionary.txt"),
+                            os.path.join(gs1, "iso-lists.txt"), os.path.join(gs1, "include", "bcx", "gs1_ai_table.h"),
+                            os.path.join(made, "gs1_tables.inc")], check=True)
+            ext.include_dirs.append(made)
         # Objects of sources outside this directory (../../src/...) stay in the build tree.
         names = compiler.object_filenames
         compiler.object_filenames = lambda sources, *a, **k: names([s.replace("..", "_") for s in sources], *a, **k)

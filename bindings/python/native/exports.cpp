@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "bcxlib.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 
 namespace bcxpy {
 namespace {

@@ -1,6 +1,6 @@
 // The library's exports as Python callables (bcxlib.raw's calls, when the
 // extension makes them) and their description, both read off the export
-// table (frame/exports.inc), the exports' types and frame/rooms.h.
+// table (frame/exports.inc), the exports' types and frame/buffer_sizes.h.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
