@@ -5,7 +5,7 @@
 //
 // Lines are tab-separated:
 //   fn   NAME BYTES RESULT PARAM...   one per export, in the export table's order
-//   room NAME ARG FIXED LEAST         a buffer's room (frame/rooms.h): FIXED, or
+//   room NAME ARG FIXED LEAST         a buffer's room (frame/buffer_sizes.h): FIXED, or
 //                                     if 0 the first text's length + 1, at
 //                                     least LEAST; buffers not listed: length + 1
 //   row  FILE:LINE NAME ARG... EXPECT one per case row
@@ -26,7 +26,7 @@
 #include <type_traits>
 
 #include "cases/all.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 
 namespace {
 

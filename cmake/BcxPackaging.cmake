@@ -22,7 +22,7 @@ if(WIN32)
           RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
           ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
   # The linker's debug information, beside the DLL, whose debug directory
-  # names it (cmake/BcxWin32.cmake).
+  # names it (cmake/BcxWindows.cmake).
   install(FILES "$<TARGET_FILE_DIR:bcxlib>/bcxlib.pdb" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Development)
   # The module-definition file the DLL is linked with, for hosts that make
   # their own import library.
@@ -37,7 +37,7 @@ if(WIN32)
   install(FILES "${PROJECT_SOURCE_DIR}/docs/README-Windows.txt" DESTINATION . COMPONENT Development)
   install(FILES "${PROJECT_SOURCE_DIR}/docs/api.md" DESTINATION docs COMPONENT Development)
   # bcxlib.lib for Microsoft's linker, and on x86 the definition it is made
-  # from (cmake/BcxWin32.cmake).
+  # from (cmake/BcxWindows.cmake).
   get_target_property(_msvc_lib bcxlib BCX_MSVC_IMPORT_LIBRARY)
   get_target_property(_msvc_def bcxlib BCX_MSVC_DEFINITION)
   if(_msvc_lib)

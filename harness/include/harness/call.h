@@ -8,7 +8,7 @@
 // arguments are read by their type: uint32 (a negative value gives its bit
 // pattern, -1 = 4294967295) or double ("inf", "-0", "nan" and the NaN forms
 // of formatDouble, number_text.h). An output-buffer argument is kOut (a buffer of exactly
-// the room frame/rooms.h gives it), kSame (the storage of the first text
+// the room frame/buffer_sizes.h gives it), kSame (the storage of the first text
 // argument, for in-place calls) or nullptr (absent).
 //
 // Results: integers in decimal; text results as written, or "(null)";
@@ -32,7 +32,7 @@
 #include <utility>
 
 #include "bcxlib.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 #include "harness/api.h"
 #include "harness/buffers.h"
 #include "harness/number_text.h"
@@ -63,7 +63,7 @@ inline bool argFrom(const char* a, uint32_t& v) {
 }
 
 // Calls f with args read by its argument types: texts first (placed as
-// given), then buffers of the room frame/rooms.h gives them, then numbers.
+// given), then buffers of the room frame/buffer_sizes.h gives them, then numbers.
 // A text result is followed by the text of every other buffer given (the
 // remainder of bcxDivStr).
 template <class F, std::size_t... I>

@@ -42,10 +42,10 @@
 # Hardening: the image may be loaded at any address (DYNAMICBASE, and on x64
 # HIGH_ENTROPY_VA for a 64-bit address space) and its data is not
 # executable (NX_COMPAT). On x86 the image has a SafeSEH table that lists the
-# fault guard's handler alone (src/frame/load_config_win32.S); GNU ld links
+# fault guard's handler alone (src/frame/load_config_x86.S); GNU ld links
 # the structure, and pe_load_config.py points the image's directory at it.
 
-function(bcx_win32_library objects dll)
+function(bcx_windows_library objects dll)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(bits 32)
     set(entry _DllMain@12)

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/ascii_digits.h"
+#include "common/ascii_digits.h"
 
 namespace bcx {
 

@@ -27,7 +27,7 @@
 #include "bcxlib.h"
 #include "bench_common.h"
 #include "digits/long_division.h"
-#include "frame/text.h"
+#include "common/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // public header's comments promise it. A buffer with no fixed room in
 // kBufferRooms needs the length of the function's first text + 1 characters
 // (at least its `least`, or 1). Read by the call-by-name layer
-// (tools/invoke), so every suite and `bcx call` give each buffer exactly its
+// (harness/), so every suite and `bcx call` give each buffer exactly its
 // room, and by the documentation check, which compares docs/api.md and the
 // header's comments with it.
 #pragma once

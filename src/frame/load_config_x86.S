@@ -3,7 +3,7 @@
  * On x86 an image without a SafeSEH table lets every address in it count as
  * a valid exception handler, which undoes a /SAFESEH host's protection for
  * this module. The table lists exactly the one handler the library has, the
- * fault guard's (src/check/fault_guard_win32.S); the system's dispatcher
+ * fault guard's (src/check/fault_guard_x86.S); the system's dispatcher
  * refuses any other address in the image as a handler.
  *
  * The linker fills the image's load-configuration directory entry from the

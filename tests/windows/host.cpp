@@ -9,7 +9,7 @@
 // x87 stack holds just the result and the floating-point control words are
 // as the call found them.
 //
-//   bcx_win32_host TEST     runs one test (the names are in kTests below)
+//   bcx_windows_host TEST     runs one test (the names are in kTests below)
 //
 // Prints one line per failure and exits 1 if any.
 #include "host.h"

@@ -2,7 +2,7 @@
 // or per thread, so each notification (process attach, thread attach, thread
 // detach, process detach) is answered with success and nothing else is done:
 // nothing is allocated, registered or started. Both DLLs are linked
-// without the C runtime's start-up code (cmake/BcxWin32.cmake), so this is
+// without the C runtime's start-up code (cmake/BcxWindows.cmake), so this is
 // the very function the loader calls.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -39,7 +39,7 @@
 #define CTX_ESP 0xC4      /* CONTEXT.Esp */
 #define EFLAGS_DF 0x400   /* direction flag: clear on entry to any function */
 
-    .globl _bcxFaultGuardHandler  /* listed in the DLL's SafeSEH table (src/frame/load_config_win32.S) */
+    .globl _bcxFaultGuardHandler  /* listed in the DLL's SafeSEH table (src/frame/load_config_x86.S) */
     .def _bcxFaultGuardHandler; .scl 2; .type 32; .endef
     .p2align 4
 _bcxFaultGuardHandler:
