@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/text.h"
-#include "gs1.h"
+#include "verify_gs1.h"
 #include "messages.h"
 #include "records.h"
 
@@ -82,13 +82,15 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
   why.length = len;
 
   if (isGs1(sym)) {
-    std::string reason;
-    const Outcome o = verifyGs1(std::string_view(text, len), reason, why);
+    thread_local std::string answer, reason;
+    const Outcome o = verifyGs1(std::string_view(text, len), answer, reason, why);
     if (o == Outcome::kInvalid) {
       putRecord(job, out, where, item, "", o, describeProblem(job, why));
       return o;
     }
-    if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, item, "", o, reason);
+    if (!job.badOnly || o != Outcome::kOk)
+      putRecord(job, out, where, item, o == Outcome::kOk ? std::string_view(answer) : "", o,
+                o == Outcome::kOk ? "" : std::string_view(reason));
     return o;
   }
 

@@ -18,7 +18,7 @@
 #include "batch.h"
 #include "call.h"
 #include "exit_status.h"
-#include "gs1.h"
+#include "verify_gs1.h"
 #include "items.h"
 #include "output.h"
 #include "records.h"
@@ -65,12 +65,15 @@ std::string symbologyTable() {
     t += row + "\n";
   }
   t +=
-      "  gs1      GS1 element string (verify only): (AI)data..., e.g.\n"
-      "           (01)09501101530003(17)261231(10)AB12. The AIs";
-  for (const auto& a : gs1CheckedAis()) t += " " + std::string(a.ai);
-  t +=
-      "\n"
-      "           must have their length and a right check digit; others pass.\n";
+      "  gs1      GS1 element strings (verify only), in any of three syntaxes:\n"
+      "           bracketed  (01)09501101530003(17)261231(10)AB12  (\\( \\) in data)\n"
+      "           scan data  ]d201095011015300031726123110AB12     (]C1 ]e0 ]d2 ]Q3\n"
+      "                      ]J1, then AIs and data, GS (0x1D) after each variable field)\n"
+      "           Digital Link  https://example.com/01/09501101530003/10/AB12?17=261231\n"
+      "           Checked against the GS1 Barcode Syntax Dictionary: " + std::to_string(gs1AiCount()) +
+      " AIs,\n"
+      "           their lengths, character sets, check digits, dates and other content\n"
+      "           rules, and which AIs need or exclude others. The answer: the bracketed form.\n";
   return t;
 }
 
@@ -149,6 +152,8 @@ int run(int argc, char** argv) {
        "  bcx verify ean13 4006381333931      prints 4006381333931 ok\n"
        "  bcx verify ean8 96385070            prints 96385070 bad (expected 4)\n"
        "  bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'\n"
+       "  bcx verify gs1 https://example.com/01/09501101530003/10/AB12?17=261231\n"
+       "  bcx verify gs1 \"$(printf ']d20109501101530003\\03510AB12')\"   scan data with a GS\n"
        "  bcx verify gtin14 -q -i feed.txt    prints only the bad and rejected, with FILE:LINE\n"},
   };
   ItemArgs parsed[std::size(items)];
