@@ -23,7 +23,7 @@
 #include "digits/chained_division.h"
 #include "digits/long_division.h"
 #include "digits/word_division.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 

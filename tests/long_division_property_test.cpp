@@ -23,7 +23,7 @@
 #include "digits/long_division.h"
 #include "digits/word_division.h"
 #include "support/wide_kernel.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #define BCX_TARGET_AVX2 __attribute__((target("avx2")))
 #endif
 
-#include "frame/ascii_digits.h"
-#include "frame/byte_order.h"
+#include "common/ascii_digits.h"
+#include "common/byte_order.h"
 
 namespace bcx::digits {
 

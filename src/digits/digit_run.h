@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "digits/decimal_blocks.h"
-#include "frame/byte_order.h"
+#include "common/byte_order.h"
 
 // Blocks of a NUL-terminated text may take in bytes past its NUL, inside
-// the page that holds it (see text_end.h), which the address and thread
+// the page that holds it (see text_kinds.h), which the address and thread
 // sanitizers would report.
 #if defined(__GNUC__)
 #define BCX_READS_PAST_NUL __attribute__((no_sanitize("address", "thread")))

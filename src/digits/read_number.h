@@ -1,5 +1,5 @@
 // The reader's methods, as templates over the two kinds of text (see
-// text_end.h): the one-pass reading of the numbers hosts pass, inline in the
+// text_kinds.h): the one-pass reading of the numbers hosts pass, inline in the
 // exported functions, and the general method for every text, which tests
 // also build alone as the reference the one-pass reading must agree with.
 // The grammar and the value are described in number_reader.h.
@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "digits/digit_run.h"
-#include "digits/text_end.h"
-#include "frame/text.h"
+#include "digits/text_kinds.h"
+#include "common/text.h"
 
 
 // How the reader stays exact without a big-number library or strtod.
@@ -137,7 +137,7 @@ inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
 }
 
 // The first character at or after p that is not a digit: 16 a round where
-// the text allows it (see text_end.h), then four a round.
+// the text allows it (see text_kinds.h), then four a round.
 template <class Text>
 inline const char* skipDigits(const char* p, Text text) noexcept {
   // The step does not wait for the count, so blocks overlap.
@@ -349,7 +349,7 @@ BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64
 
 // More than 9 integer digits, whose significant ones begin at sigBegin
 // (after the leading zeros from intBegin). The first 16 of them are read
-// again in one block where the text allows it (see text_end.h), so that
+// again in one block where the text allows it (see text_kinds.h), so that
 // every length up to 16 costs about the same, then the rest as before.
 // Few values live at once, so that no register is saved: a caller that
 // keeps its loop in one would pay a store and a reload on each call.

@@ -3,7 +3,7 @@
 
 #include "bcxlib.h"
 #include "digits/number_reader.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "symbols/symbols.h"
 
 using namespace bcx;
