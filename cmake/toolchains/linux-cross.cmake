@@ -1,7 +1,8 @@
 # Shared part of the Linux cross toolchains: Debian's cross compiler for
 # BCX_CROSS_TRIPLE, the target's C and C++ runtime from its cross packages
 # (/usr/<triple>), and qemu-user as CTest's emulator. Included by the
-# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU
+# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU (and
+# BCX_QEMU_ARGS, the emulator options, if any)
 # and BCX_MULTIARCH (Debian's multiarch name, where libgmp-dev:<arch>
 # installs).
 set(CMAKE_SYSTEM_NAME Linux)
@@ -24,7 +25,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # loader's cache would otherwise pair the cross tree's ld.so with that other
 # libc, a mismatch under which threaded programs hang.
 find_program(BCX_QEMU_PROGRAM ${BCX_QEMU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} -L /usr/${BCX_CROSS_TRIPLE}
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} ${BCX_QEMU_ARGS} -L /usr/${BCX_CROSS_TRIPLE}
                                   -E LD_LIBRARY_PATH=/usr/${BCX_CROSS_TRIPLE}/lib)
 
 # GoogleTest is built for the target from the sources libgtest-dev installs.
