@@ -24,7 +24,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # libc6:<arch> is installed too (as libgmp-dev:<arch> brings it), the
 # loader's cache would otherwise pair the cross tree's ld.so with that other
 # libc, a mismatch under which threaded programs hang.
+# BCX_QEMU_ENV (a cache list of NAME=VALUE) is set for the emulator itself,
+# by env, so that a target runtime which reads /proc/self/environ (the
+# sanitizers' does) sees it as well as the target's own environment.
 find_program(BCX_QEMU_PROGRAM ${BCX_QEMU} REQUIRED)
+if(BCX_QEMU_ENV)
+  set(BCX_QEMU_PROGRAM env ${BCX_QEMU_ENV} ${BCX_QEMU_PROGRAM})
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} ${BCX_QEMU_ARGS} -L /usr/${BCX_CROSS_TRIPLE}
                                   -E LD_LIBRARY_PATH=/usr/${BCX_CROSS_TRIPLE}/lib)
 
