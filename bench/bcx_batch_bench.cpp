@@ -6,6 +6,10 @@
 // counters: both speeds in lines per second and vs_wc, bcx's speed as a
 // fraction of wc -l's (medians of the iterations).
 //
+// With BCX_BENCH_BASELINE naming another bcx (a build from before a
+// change), each iteration runs it as well, the three in random order, and
+// vs_baseline is the baseline's time over this bcx's (above 1: faster).
+//
 // The CPUs come from BCX_BENCH_CPUS (a taskset list such as "2-9", in the
 // order given; unset or empty: every CPU this process may run on); a case
 // with N threads takes the first N of them.
@@ -133,24 +137,31 @@ void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool t
   const std::vector<std::string> bcx{"taskset", "-c", cpuList(threads), BCX_TOOL_PATH, command, "ean13",
                                      "-j", std::to_string(threads)};
   const std::vector<std::string> wc{"taskset", "-c", cpuList(1), "wc", "-l"};
+  const char* baselineTool = std::getenv("BCX_BENCH_BASELINE");
+  std::vector<std::string> baseline;
+  if (baselineTool != nullptr && *baselineTool != '\0') {
+    baseline = bcx;
+    baseline[3] = baselineTool;
+  }
   std::mt19937 rng(static_cast<unsigned>(threads) * 7 + static_cast<unsigned>(command.size()));
-  std::vector<double> wcTimes, bcxTimes;
+  std::vector<double> wcTimes, bcxTimes, baselineTimes;
   for (auto _ : state) {
     // Each run writes a new file: truncating the last run's 140 MB output
     // at open costs the file system 20-100 ms here (freeing its blocks),
     // and ext4 flushes a file truncated and written again when it is
     // closed; both are the rewrite's costs, not the writer's.
-    if (toFile) std::filesystem::remove(out);
-    double w, b;
-    if (rng() % 2 == 0) {
-      w = runProcess(wc, path, "/dev/null");
-      b = runProcess(bcx, path, out);
-    } else {
-      b = runProcess(bcx, path, out);
-      w = runProcess(wc, path, "/dev/null");
+    int order[] = {0, 1, 2};
+    std::shuffle(std::begin(order), std::end(order), rng);
+    double w = 0, b = 0, a = 0;
+    for (int which : order) {
+      if (toFile) std::filesystem::remove(out);
+      if (which == 0) w = runProcess(wc, path, "/dev/null");
+      else if (which == 1) b = runProcess(bcx, path, out);
+      else if (!baseline.empty()) a = runProcess(baseline, path, out);
     }
     wcTimes.push_back(w);
     bcxTimes.push_back(b);
+    if (!baseline.empty()) baselineTimes.push_back(a);
     state.SetIterationTime(b);
   }
   if (toFile) std::filesystem::remove(out);
@@ -159,6 +170,7 @@ void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool t
   state.counters["bcx_lines_per_s"] = kLines / bcxTime;
   state.counters["wc_lines_per_s"] = kLines / wcTime;
   state.counters["vs_wc"] = wcTime / bcxTime;
+  if (!baseline.empty()) state.counters["vs_baseline"] = median(baselineTimes) / bcxTime;
 }
 
 void registerAll() {

@@ -11,7 +11,7 @@
 #include "bcxlib.h"
 #include "bench_common.h"
 #include "digits/long_division.h"
-#include "frame/text.h"
+#include "common/text.h"
 
 namespace {
 

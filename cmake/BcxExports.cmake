@@ -2,9 +2,11 @@
 # exported functions and their argument bytes). Sets:
 #   BCX_EXPORT_NAMES   the function names, in table order
 #   BCX_EXPORT_BYTES   the matching argument byte counts
-# and provides bcx_write_version_script(path) for ELF builds, and
+# and provides bcx_write_version_script(path) for ELF builds,
 # bcx_windows_export_names(out bits), bcx_write_module_definition(path bits)
-# and bcx_write_import_definition(path bits) for Windows.
+# and bcx_write_import_definition(path bits) for Windows, and
+# bcx_write_export_list(path) for the scripts that check what a build
+# exports.
 set(BCX_EXPORTS_FILE "${CMAKE_CURRENT_LIST_DIR}/../src/frame/exports.inc")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BCX_EXPORTS_FILE}")
 
@@ -68,4 +70,19 @@ function(bcx_write_import_definition path bits)
   bcx_windows_export_names(_exports ${bits})
   list(JOIN _exports "\n    " _lines)
   file(CONFIGURE OUTPUT "${path}" CONTENT "LIBRARY bcxlib\nEXPORTS\n    ${_lines}\n" @ONLY)
+endfunction()
+
+# The names the library of this build exports, one a line in table order:
+# on Windows as its DLL exports them (bcx_windows_export_names), elsewhere
+# the plain names. The packaging checks in .ci/ read it instead of parsing
+# exports.inc themselves.
+function(bcx_write_export_list path)
+  if(WIN32)
+    math(EXPR _bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    bcx_windows_export_names(_names ${_bits})
+  else()
+    set(_names "${BCX_EXPORT_NAMES}")
+  endif()
+  list(JOIN _names "\n" _lines)
+  file(CONFIGURE OUTPUT "${path}" CONTENT "${_lines}\n" @ONLY)
 endfunction()

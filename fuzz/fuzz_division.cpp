@@ -21,7 +21,7 @@
 #include "bcxlib.h"
 #include "digits/chained_division.h"
 #include "digits/long_division.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 

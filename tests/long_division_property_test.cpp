@@ -22,7 +22,7 @@
 #include "digits/chained_division.h"
 #include "digits/long_division.h"
 #include "support/wide_kernel.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "frame/text_scan.h"
+#include "common/text_scan.h"
 
 namespace {
 

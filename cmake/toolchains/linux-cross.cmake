@@ -17,7 +17,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/${BCX_CROSS_TRIPLE} / ${BCX_CROSS_EXTRA_ROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# CMake packages also where a consumer points (CMAKE_PREFIX_PATH), which
+# ONLY would hide outside the roots.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 # Target programs run under qemu-user on the cross tree's loader and
 # libraries. LD_LIBRARY_PATH keeps the loader there: where Debian's

@@ -35,53 +35,17 @@ constexpr std::size_t kChunkBlocks = kChains * kSegmentBlocks;
 static_assert(16 * kChunkBlocks == kChainedFrom);
 static_assert(kSegmentBlocks % 2 == 0, "segments are read and written two blocks at a time");
 
-// The block steps, written out once for both passes: t = r c16 + b < 2^59,
-// floor(t / d) by the reciprocal, the block quotient r q16 + floor(t / d).
-struct Steps {
-  Reciprocal reciprocal;
-  uint64_t q16;
-  uint64_t c16;
-  uint64_t d;
-
-  // (a b + c) mod d where a b + c < 2^62, the reciprocal's range: a, b < d
-  // and c < d, or c a block (r c16 + block < 2^59).
-  uint64_t mulAddMod(uint64_t a, uint64_t b, uint64_t c) const noexcept {
-    const uint64_t t = a * b + c;
-    return t - reciprocal.divide(t) * d;
-  }
-  // 10^(16 n) mod d, by squaring.
-  uint64_t blockPower(std::size_t n) const noexcept {
-    uint64_t result = 1, base = c16;
-    for (; n != 0; n >>= 1) {
-      if ((n & 1) != 0) result = mulAddMod(result, base, 0);
-      base = mulAddMod(base, base, 0);
-    }
-    return result;
-  }
-  // x mod d for x < 2^62, in the reciprocal's range.
-  uint64_t reduce(uint64_t x) const noexcept { return x - reciprocal.divide(x) * d; }
-  void remainderStep(uint64_t& r, uint64_t block) const noexcept { r = mulAddMod(r, c16, block); }
-  // The block's quotient; r becomes the remainder it leaves.
-  uint64_t quotientStep(uint64_t& r, uint64_t block) const noexcept {
-    const uint64_t t = r * c16 + block;
-    const uint64_t q = reciprocal.divide(t);
-    const uint64_t quotient = r * q16 + q;
-    r = t - q * d;
-    return quotient;
-  }
-};
-
 using Values = uint64_t[kChains][kSegmentBlocks];
 
 // The first pass over a chunk and the second pass's writing, 16 characters
 // at a time: the segments' remainders by block steps, chain by chain.
 struct NarrowBlocks {
-  explicit NarrowBlocks(const Steps&) noexcept {}
+  explicit NarrowBlocks(const BlockDivisor&) noexcept {}
 
   // The chunk's numbers into value, and into left the remainder that each
   // segment but the last leaves from 0; false if any character is not a
   // digit.
-  static bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1], const Steps& steps) noexcept {
+  static bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1], const BlockDivisor& steps) noexcept {
     bool digits = true;
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
       for (std::size_t j = 0; j < kChains; ++j) {
@@ -113,7 +77,7 @@ struct WideBlocks {
   // those of i's first and second 8 digits, then i + 1's.
   __m256i factor[kSegmentBlocks / 2];
 
-  BCX_TARGET_AVX2 explicit WideBlocks(const Steps& steps) noexcept {
+  BCX_TARGET_AVX2 explicit WideBlocks(const BlockDivisor& steps) noexcept {
     // 10^(8 k) mod d for every place k, in four interleaved chains.
     uint64_t power[2 * kSegmentBlocks];
     power[0] = 1;
@@ -130,7 +94,7 @@ struct WideBlocks {
   }
 
   BCX_TARGET_AVX2 bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1],
-                                 const Steps& steps) const noexcept {
+                                 const BlockDivisor& steps) const noexcept {
     __m256i over = _mm256_setzero_si256();
     __m256i sum[kChains - 1];
     for (auto& s : sum) s = _mm256_setzero_si256();
@@ -171,7 +135,7 @@ template <class Blocks>
   if (out > in && out < reinterpret_cast<uintptr_t>(end)) return;
 
   // Locals, so that the quotient's stores cannot be taken to change them.
-  const Steps steps{divisor.reciprocal, divisor.q16, divisor.c16, divisor.d};
+  const BlockDivisor steps = divisor;
   const uint64_t power = steps.blockPower(kSegmentBlocks);
   const Blocks blocks(steps);
   uint64_t r = remainder;

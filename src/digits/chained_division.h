@@ -9,19 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "digits/block_divisor.h"
 #include "digits/high_multiply.h"
-#include "digits/reciprocal.h"
 
 namespace bcx::digits {
-
-// A divisor 2 <= d <= kExactDivisorMax as the block steps use it: its
-// reciprocal and 10^16 = q16 d + c16.
-struct BlockDivisor {
-  Reciprocal reciprocal;
-  uint64_t q16;
-  uint64_t c16;
-  uint32_t d;
-};
 
 // From this many characters left on, once the quotient has started, the
 // long division takes the chains: one chunk, four segments of 64 blocks.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/aligned_blocks.h"
+#include "common/aligned_blocks.h"
 
 #if defined(BCX_BLOCKS_SSE2)
 #define BCX_DIVISION_SSE2 1
@@ -19,8 +19,8 @@
 #define BCX_TARGET_AVX2 __attribute__((target("avx2")))
 #endif
 
-#include "frame/ascii_digits.h"
-#include "frame/byte_order.h"
+#include "common/ascii_digits.h"
+#include "common/byte_order.h"
 
 namespace bcx::digits {
 

@@ -1,5 +1,5 @@
 // Runs of digits and of '0's at a place in a text, counted and read in the
-// text's aligned blocks (frame/aligned_blocks.h) with no branch per
+// text's aligned blocks (common/aligned_blocks.h) with no branch per
 // character: how long the run is, and the value of up to 16 digits. A
 // bounded text's bytes past its end count as stopping, and its next block
 // is read only if the text reaches into it; a NUL-terminated text's run
@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "digits/decimal_blocks.h"
-#include "digits/text_end.h"
-#include "frame/aligned_blocks.h"
-#include "frame/byte_order.h"
+#include "common/aligned_blocks.h"
+#include "common/byte_order.h"
+#include "digits/text_kinds.h"
 
 namespace bcx::digits {
 

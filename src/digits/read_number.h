@@ -1,5 +1,5 @@
 // The reader's methods, as templates over the two kinds of text (see
-// text_end.h): the one-pass reading of the numbers hosts pass, inline in the
+// text_kinds.h): the one-pass reading of the numbers hosts pass, inline in the
 // exported functions, and the general method for every text, which tests
 // also build alone as the reference the one-pass reading must agree with.
 // The grammar and the value are described in number_reader.h.
@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "digits/digit_run.h"
-#include "digits/text_end.h"
-#include "frame/text.h"
+#include "digits/text_kinds.h"
+#include "common/text.h"
 
 
 // How the reader stays exact without a big-number library or strtod.

@@ -1,6 +1,6 @@
 // Exported filters, the first-character screen and the code classification.
 #include "bcxlib.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "screen/char_classes.h"
 #include "screen/code_classes.h"
 #include "screen/filters.h"

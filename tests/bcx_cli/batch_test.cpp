@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "batch.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "items.h"
+#include "messages.h"
+#include "records.h"
 
 namespace {
 
@@ -47,9 +49,9 @@ Printed reference(const Job& job, std::string input) {
       why = Problem{};
       why.kind = Problem::kTooLong;
       why.length = kMaxItem + 1;
-      putRejected(job, raw.substr(0, 65), why, where, out);
+      putRejected(job, raw.substr(0, kShownBytes + 1), why, where, out);
       invalid = true;
-      p.err += problemMessage(job, raw.substr(0, 65), why, where) + "\n";
+      p.err += problemMessage(job, raw.substr(0, kShownBytes + 1), why, where) + "\n";
     } else {
       const std::string_view item = trimBlanks(raw);
       switch (processItem(job, item, where, out, why)) {
@@ -57,7 +59,7 @@ Printed reference(const Job& job, std::string input) {
         case Outcome::kBad: bad = true; break;
         case Outcome::kInvalid:
           invalid = true;
-          p.err += problemMessage(job, item.substr(0, 65), why, where) + "\n";
+          p.err += problemMessage(job, item.substr(0, kShownBytes + 1), why, where) + "\n";
           break;
       }
     }

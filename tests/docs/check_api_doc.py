@@ -5,7 +5,7 @@
              exact prototype, its decorated Windows name, the rows Arguments,
              Result, Absent input, Buffer room and Examples; every example
              call is made through ctypes and must give the documented result;
-             each buffer's room as src/frame/rooms.h gives it, in the
+             each buffer's room as src/frame/buffer_sizes.h gives it, in the
              reference and in the header's comment; the number of functions
              the introduction states
   c          the C example compiles as strict C99 and prints the documented
@@ -45,7 +45,7 @@ def exports(path):
 
 
 def buffer_rooms(path):
-    """{(name, argument index): (fixed, least)} from src/frame/rooms.h."""
+    """{(name, argument index): (fixed, least)} from src/frame/buffer_sizes.h."""
     text = read(path)
     constants = {m[1]: int(m[2]) for m in re.finditer(r"constexpr std::size_t (k\w+) = (\d+);", text)}
     value = lambda v: constants[v] if v in constants else int(v)
@@ -193,7 +193,7 @@ def param_name(param):
 
 
 def check_rooms(name, params, row, comment, rooms):
-    """The Buffer room row and the header's comment against rooms.h."""
+    """The Buffer room row and the header's comment against buffer_sizes.h."""
     types = [param_type(p) for p in params]
     texts = [param_name(p) for p, t in zip(params, types) if t == "const char*"]
     buffers = [(i, param_name(p)) for i, (p, t) in enumerate(zip(params, types)) if t == "char*"]
@@ -210,9 +210,9 @@ def check_rooms(name, params, row, comment, rooms):
             doc = [f"`{buf}`: the {text}'s length + 1 characters" + (f", at least {least}" if least > 1 else "")]
             header = [f"room: strlen({text}) + 1" + (f", at least {least}" if least > 1 else "")]
         if not any(d in row for d in doc):
-            fail(f"{name}: the Buffer room row does not say {doc[0]!r} (rooms.h): {row!r}")
+            fail(f"{name}: the Buffer room row does not say {doc[0]!r} (buffer_sizes.h): {row!r}")
         if not any(h in comment for h in header):
-            fail(f"{name}: the header's comment does not say {header[0]!r} (rooms.h): {comment!r}")
+            fail(f"{name}: the header's comment does not say {header[0]!r} (buffer_sizes.h): {comment!r}")
 
 
 def check_reference(args):
@@ -229,7 +229,7 @@ def check_reference(args):
         fail(f"the introduction states {stated[1] if stated else 'no'} functions, exports.inc holds {len(table)}")
     for key in rooms:
         if key[0] not in dict(table):
-            fail(f"rooms.h names {key[0]}, which exports.inc does not hold")
+            fail(f"buffer_sizes.h names {key[0]}, which exports.inc does not hold")
 
     names = [n for n, _ in table]
     if list(decls) != names:
@@ -426,7 +426,7 @@ def main():
     p.add_argument("--doc", required=True)
     p.add_argument("--header")
     p.add_argument("--exports")
-    p.add_argument("--rooms", help="src/frame/rooms.h")
+    p.add_argument("--rooms", help="src/frame/buffer_sizes.h")
     p.add_argument("--lib", help="the built shared library")
     p.add_argument("--cc")
     p.add_argument("--include")

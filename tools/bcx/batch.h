@@ -13,15 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "items.h"
 
 namespace bcx::tool {
-
-// Exit statuses: all ok, some code bad (verify), an item rejected or an I/O
-// failure. A rejection outranks a bad code.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBad = 1;
-inline constexpr int kExitTrouble = 2;
 
 struct StreamOptions {
   unsigned jobs = 0;                  // worker threads; 0 = one per CPU the process may run on

@@ -17,9 +17,11 @@
 
 #include "batch.h"
 #include "call.h"
-#include "gs1.h"
+#include "exit_status.h"
+#include "verify_gs1.h"
 #include "items.h"
 #include "output.h"
+#include "records.h"
 
 #ifndef BCX_VERSION
 #error "BCX_VERSION is set by the build"
@@ -63,21 +65,25 @@ std::string symbologyTable() {
     t += row + "\n";
   }
   t +=
-      "  gs1      GS1 element string (verify only): (AI)data..., e.g.\n"
-      "           (01)09501101530003(17)261231(10)AB12. The AIs";
-  for (const auto& a : gs1CheckedAis()) t += " " + std::string(a.ai);
-  t +=
-      "\n"
-      "           must have their length and a right check digit; others pass.\n";
+      "  gs1      GS1 element strings (verify only), in any of three syntaxes:\n"
+      "           bracketed  (01)09501101530003(17)261231(10)AB12  (\\( \\) in data)\n"
+      "           scan data  ]d201095011015300031726123110AB12     (]C1 ]e0 ]d2 ]Q3\n"
+      "                      ]J1, then AIs and data, GS (0x1D) after each variable field)\n"
+      "           Digital Link  https://example.com/01/09501101530003/10/AB12?17=261231\n"
+      "           Checked against the GS1 Barcode Syntax Dictionary: " + std::to_string(gs1AiCount()) +
+      " AIs,\n"
+      "           their lengths, character sets, check digits, dates and other content\n"
+      "           rules, and which AIs need or exclude others. The answer: the bracketed form.\n";
   return t;
 }
 
-constexpr const char* kInputs =
+std::string inputsHelp() {
+  return
     "Items: the words after SYMBOLOGY are items; with -i FILE (repeatable, - for\n"
     "standard input) items are the lines of the files; with neither, the lines of\n"
     "standard input. A line ends at LF, CRLF or CR; blanks that end an item, and a\n"
     "byte-order mark that starts a file, are ignored; --compact also drops spaces,\n"
-    "hyphens and dots (978-3-16-148410-0). A line longer than 4096 bytes is\n"
+    "hyphens and dots (978-3-16-148410-0). A line longer than " + std::to_string(kMaxItem) + " bytes is\n"
     "rejected as too long.\n"
     "\n"
     "Output: one line per item, in order. A rejected item prints ITEM<TAB>error:\n"
@@ -87,6 +93,15 @@ constexpr const char* kInputs =
     "line ends); tsv escapes tab, backslash, CR and LF as \\t \\\\ \\r \\n; jsonl writes\n"
     "answer null for a rejected item, reason only when there is one, and bytes\n"
     "beyond ASCII as \\u00XX.\n";
+}
+
+// "text, tsv, csv or jsonl".
+std::string formatList() {
+  std::string s;
+  for (std::size_t i = 0; i < std::size(kFormats); ++i)
+    s += (i == 0 ? "" : i + 1 == std::size(kFormats) ? " or " : ", ") + std::string(kFormats[i].first);
+  return s;
+}
 
 struct ItemCommand {
   Command command;
@@ -137,6 +152,8 @@ int run(int argc, char** argv) {
        "  bcx verify ean13 4006381333931      prints 4006381333931 ok\n"
        "  bcx verify ean8 96385070            prints 96385070 bad (expected 4)\n"
        "  bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'\n"
+       "  bcx verify gs1 https://example.com/01/09501101530003/10/AB12?17=261231\n"
+       "  bcx verify gs1 \"$(printf ']d20109501101530003\\03510AB12')\"   scan data with a GS\n"
        "  bcx verify gtin14 -q -i feed.txt    prints only the bad and rejected, with FILE:LINE\n"},
   };
   ItemArgs parsed[std::size(items)];
@@ -151,16 +168,18 @@ int run(int argc, char** argv) {
     a.app->add_option("-i,--input", a.inputs, "Read items from FILE, one per line (- for standard input); repeatable")
         ->type_name("FILE")
         ->allow_extra_args(false);
-    a.app->add_option("-f,--format", a.format, "Output format: text, tsv, csv or jsonl")
+    std::vector<std::string> formatNames;
+    for (const auto& [name, format] : kFormats) formatNames.emplace_back(name);
+    a.app->add_option("-f,--format", a.format, "Output format: " + formatList())
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "tsv", "csv", "jsonl"}));
+        ->check(CLI::IsMember(formatNames));
     a.app->add_flag("--compact", a.compact, "Drop spaces, hyphens and dots from each item first");
     if (verify) a.app->add_flag("-q,--bad-only", a.badOnly, "Print only bad and rejected codes, with file and line");
     a.app->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
         ->type_name("N")
         ->default_val(0)
         ->check(CLI::Range(0, 256));
-    a.app->footer(std::string(kInputs) + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
+    a.app->footer(inputsHelp() + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
   }
 
   CLI::App* call = app.add_subcommand("call", "Call any exported function by name and print its result");

@@ -1,0 +1,272 @@
+#include "stream/fast_lines.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "check/check_digits.h"
+#include "common/text.h"
+#include "messages.h"
+#include "records.h"
+
+namespace bcx::tool::stream {
+namespace {
+
+// How the fast path gets its answers: the library's calculators, inline
+// and on padded counted texts, since its lines are screened digits of a
+// known length (no NUL to look for, none to write) and the block's slack
+// keeps the bytes past each line readable; a calculator without a
+// counted form (the 2-digit add-on reads a number) through its export, on
+// a NUL-ended text. Each answers as the export the symbology names does on
+// the same digits.
+using CountedCalculator = int32_t (*)(const char*, digits::Padded) noexcept;
+
+// Calc on the kData digits at text: the length a constant, so that the
+// calculator's reading unrolls without a test.
+template <CountedCalculator Calc, std::size_t kData>
+struct CountedAnswer {
+  static constexpr bool kNulEnded = false;
+  int32_t operator()(const char* text) const noexcept { return Calc(text, digits::Padded{text + kData}); }
+};
+
+struct ExportAnswer {
+  static constexpr bool kNulEnded = true;
+  CheckFn fn;
+  int32_t operator()(const char* text) const noexcept { return fn(text); }
+};
+
+// f(answer) with the answer kind for the export fn on data of n digits.
+template <class F>
+void withAnswer(CheckFn fn, std::size_t n, F&& f) {
+  using digits::Padded;
+  if (fn == &::bcxGetEan8CheckDigit && n == 7) return f(CountedAnswer<&check::ean8<Padded>, 7>{});
+  if (fn == &::bcxGetEan13CheckDigit && n == 12) return f(CountedAnswer<&check::ean13<Padded>, 12>{});
+  if (fn == &::bcxGetUpcACheckDigit && n == 11) return f(CountedAnswer<&check::upcA<Padded>, 11>{});
+  if (fn == &::bcxGetSSCCCheckChar && n == 17) return f(CountedAnswer<&check::sscc<Padded>, 17>{});
+  if (fn == &::bcxGetStd2Of5CheckDigit && n == 13) return f(CountedAnswer<&check::std2of5<Padded>, 13>{});
+  if (fn == &::bcxGetSupp5CheckDigit && n == 5) return f(CountedAnswer<&check::supp5<Padded>, 5>{});
+  return f(ExportAnswer{fn});
+}
+
+// n bytes from s to o by whole 16-byte pieces, which compile to plain
+// vector moves: o has room and s readable bytes past them (the slack),
+// and the bytes past n are overwritten next.
+void copyItem(char* o, const char* s, std::size_t n) {
+  std::memcpy(o, s, 16);
+  if (n > 16) std::memcpy(o + 16, s + 16, 16);
+}
+
+char* putAnswer(char* o, int32_t v) {
+  if (v >= 0 && v <= 9) {
+    *o++ = static_cast<char>('0' + v);
+    return o;
+  }
+  const std::string s = std::to_string(v);
+  std::memcpy(o, s.data(), s.size());
+  return o + s.size();
+}
+
+// The processor of a job's lines: the fast path for lines of one fixed
+// length, the plain one for every other line.
+class Lines final : public LineProcessor {
+ public:
+  Lines(const Job& job, std::string_view file) : job_(job), file_(file) {
+    const Symbology& s = *job.symbology;
+    if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
+        s.prefixes.empty() && s.dataLength + 1 <= kMaxFixed)
+      fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
+    // A group's 16-byte pieces: digits in the low half of each, LFs in the
+    // high half, one bit a byte.
+    for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
+      pattern_[i / 16] |= (i % (fixed_ + 1) == fixed_ ? uint32_t{1} << 16 : uint32_t{1}) << (i % 16);
+  }
+
+  void run(Block& b, FlushRef flush) const override {
+    b.out.clear();
+    b.rejected.clear();
+    b.marks.clear();
+    b.anyBad = false;
+    b.lines = 0;
+    if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
+    else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
+  }
+
+ private:
+  template <class Answer>
+  void runWith(Block& b, FlushRef flush, Answer answer) const {
+    char* p = b.in.data() + b.from;
+    char* const stop = b.in.data() + b.stop;
+    char* const end = b.in.data() + b.end;
+    while (p < stop) {
+      if (fixed_ != 0) {
+        p = fixedGroup(p, stop, end, b, answer);
+        if (p >= stop) break;
+      }
+      p = oneLine(p, end, b);
+      if ((b.out.size() > b.flushBytes || b.rejected.size() + b.marks.size() > b.flushRecords) && !flush(b)) return;
+    }
+  }
+
+  // Up to kGroup lines of exactly the fixed length, all digits, ended by LF
+  // or CRLF; returns where the first line that is not starts.
+  template <class Answer>
+  char* fixedGroup(char* p, char* stop, char* end, Block& b, Answer answer) const {
+    const std::size_t n = fixed_;
+    for (;;) {
+      char* at[kGroup];
+      std::size_t k = 0;
+      const std::size_t span = kGroup * (n + 1);
+      if (p + (kGroup - 1) * (n + 1) < stop && static_cast<std::size_t>(end - p) >= span && fixedLines(p)) {
+        for (; k < kGroup; ++k) at[k] = p + k * (n + 1);
+        p += span;
+      }
+      while (k < kGroup && p < stop && end - p > static_cast<std::ptrdiff_t>(n)) {
+        std::size_t next;
+        if (p[n] == '\n') next = n + 1;
+        else if (p[n] == '\r' && end - p > static_cast<std::ptrdiff_t>(n + 1) && p[n + 1] == '\n') next = n + 2;
+        else break;
+        if (!allDigits(p, n)) break;
+        at[k++] = p;
+        p += next;
+      }
+      if (k == 0) return p;
+      b.lines += k;
+      char* o = b.out.room(k * (n + 32));
+      switch (job_.command) {
+        case Command::kCheck: {
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          for (std::size_t i = 0; i < k; ++i) {
+            o = putAnswer(o, answer(at[i]));
+            *o++ = '\n';
+          }
+          break;
+        }
+        case Command::kComplete: {
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) at[i][n] = '\0';
+          int32_t check[kGroup];
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
+          for (std::size_t i = 0; i < k; ++i) {
+            copyItem(o, at[i], n);
+            o = putAnswer(o + n, check[i]);
+            *o++ = '\n';
+          }
+          break;
+        }
+        case Command::kVerify: {
+          // The given check digit ends the item; a NUL-ended answer needs
+          // it set aside and put back.
+          char given[kGroup];
+          if constexpr (Answer::kNulEnded)
+            for (std::size_t i = 0; i < k; ++i) {
+              given[i] = at[i][n - 1];
+              at[i][n - 1] = '\0';
+            }
+          int32_t check[kGroup];
+          for (std::size_t i = 0; i < k; ++i) check[i] = answer(at[i]);
+          for (std::size_t i = 0; i < k; ++i) {
+            copyItem(o, at[i], n);
+            o += n;
+            const char g = Answer::kNulEnded ? given[i] : at[i][n - 1];
+            if constexpr (Answer::kNulEnded) o[-1] = g;
+            if (check[i] == g - '0') {
+              std::memcpy(o, " ok\n", 4);
+              o += 4;
+            } else {
+              b.anyBad = true;
+              std::memcpy(o, " bad (expected ", 15);
+              o = putAnswer(o + 15, check[i]);
+              *o++ = ')';
+              *o++ = '\n';
+            }
+          }
+          break;
+        }
+      }
+      b.out.commit(o);
+      if (k < kGroup) return p;
+    }
+  }
+
+  // True if text starts with a group of kGroup lines of fixed_ digits each
+  // ended by LF. With the vector unit, each 16-byte piece of the group is
+  // compared at once with its expected pattern: which bytes are digits and
+  // which LFs (a group spans kGroup x (fixed_ + 1) bytes, so the pieces tile
+  // it).
+  bool fixedLines(const char* text) const {
+    const std::size_t n = fixed_, len = kGroup * (n + 1);
+  #if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
+    for (std::size_t c = 0; c < len / 16; ++c) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
+      const __m128i d = _mm_sub_epi8(v, zero);
+      const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
+      const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      if ((digits | ends << 16) != pattern_[c]) return false;
+    }
+    return true;
+  #else
+    for (std::size_t i = 0; i < len; ++i)
+      if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
+    return true;
+  #endif
+  }
+
+  // The line at p, however it is; returns where the next one starts.
+  char* oneLine(char* p, char* end, Block& b) const {
+    const std::size_t room = static_cast<std::size_t>(end - p);
+    const std::size_t window = std::min(room, kMaxItem + 1);
+    char* e = p;
+    while (e < p + window && !isEnd(*e)) ++e;
+    const uint64_t line = b.lines++;
+    const Where where{file_, line, &b.marks};
+    Problem why;
+    if (e == p + window && !(e == end && b.lastOpen && window <= kMaxItem)) {
+      // Too long: rejected from its start, and the rest passed over up to
+      // its end, in this block or the ones after.
+      why.kind = Problem::kTooLong;
+      why.length = window;
+      const std::string_view shown(p, std::min(window, kShownBytes + 1));
+      b.rejected.push_back({line, std::string(shown), why});
+      putRejected(job_, shown, why, where, b.out);
+      while (e < end && !isEnd(*e)) ++e;
+    } else {
+      const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
+      switch (processItem(job_, item, where, b.out, why)) {
+        case Outcome::kOk: break;
+        case Outcome::kBad: b.anyBad = true; break;
+        case Outcome::kInvalid:
+          b.rejected.push_back({line, std::string(item.substr(0, kShownBytes + 1)), why});
+          break;
+      }
+    }
+    if (e == end) return e;
+    if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
+    return e + 1;
+  }
+
+  // Lines in a group of the fast path.
+  static constexpr std::size_t kGroup = 16;
+  static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
+  // The longest line the fast path takes (its copies move 32 bytes at most);
+  // the longest fixed-length item, an SSCC with its check digit, has 18.
+  static constexpr std::size_t kMaxFixed = 32;
+
+  const Job& job_;
+  std::string_view file_;
+  std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
+  uint32_t pattern_[kGroup * (kMaxFixed + 1) / 16] = {};
+};
+
+}  // namespace
+
+std::unique_ptr<const LineProcessor> makeLineProcessor(const Job& job, std::string_view file) {
+  return std::make_unique<const Lines>(job, file);
+}
+
+}  // namespace bcx::tool::stream
