@@ -35,4 +35,20 @@ inline void storeLittle64(uint64_t v, char* p) noexcept {
   std::memcpy(p, &v, 8);
 }
 
+// The same for 4 characters in a 32-bit word.
+constexpr uint32_t littleEndian32(uint32_t v) noexcept {
+  return static_cast<uint32_t>(littleEndian(uint64_t{v}) >> (std::endian::native == std::endian::little ? 0 : 32));
+}
+
+inline uint32_t loadLittle32(const char* p) noexcept {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return littleEndian32(v);
+}
+
+inline void storeLittle32(uint32_t v, char* p) noexcept {
+  v = littleEndian32(v);
+  std::memcpy(p, &v, 4);
+}
+
 }  // namespace bcx

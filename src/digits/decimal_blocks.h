@@ -56,27 +56,80 @@ inline uint64_t format8(uint64_t q) noexcept {
   return tens + kAsciiZeros;
 }
 
+// The same on 32-bit words of 4 characters, for targets whose 64-bit
+// arithmetic is made of 32-bit steps (32-bit x86).
+constexpr uint32_t kAsciiZeros32 = 0x30303030u;
+
+// Whether the 4 characters of word are all digits (as eightDigits).
+inline bool fourDigits(uint32_t word) noexcept {
+  constexpr uint32_t kHigh = 0xF0F0F0F0u;
+  return ((word & kHigh) | (((word + 0x06060606u) & kHigh) >> 4)) == 0x33333333u;
+}
+
+// The value of 4 digit characters: two pairs, then the whole.
+inline uint32_t parse4(uint32_t v) noexcept {
+  v -= kAsciiZeros32;
+  v = v * 10 + (v >> 8);
+  return (v & 0xFF) * 100 + ((v >> 16) & 0xFF);
+}
+
+// n < 10^4 as 4 digit characters in a word: n / 100 (5243 / 2^19, exact
+// below 10^4) and n mod 100 in two 16-bit halves, then each by 10
+// (103 / 2^10, exact below 100).
+inline uint32_t format4(uint32_t n) noexcept {
+  const uint32_t a = (n * 5243) >> 19;
+  const uint32_t pair = a | ((n - 100 * a) << 16);
+  const uint32_t tens = ((pair * 103) >> 10) & 0x000F000Fu;
+  return (tens | ((pair - 10 * tens) << 8)) + kAsciiZeros32;
+}
+
+// The 8 characters at p: false if any is not a digit, else their value.
+inline bool read8Word(const char* p, uint32_t& value) noexcept {
+  const uint32_t a = loadLittle32(p), b = loadLittle32(p + 4);
+  if (!fourDigits(a) || !fourDigits(b)) return false;
+  value = parse4(a) * 10000 + parse4(b);
+  return true;
+}
+
+// q < 10^8 as 8 digit characters at out.
+inline void write8Word(uint32_t q, char* out) noexcept {
+  storeLittle32(format4(q / 10000), out);
+  storeLittle32(format4(q % 10000), out + 4);
+}
+
 #if defined(BCX_DIVISION_SSE2)
 
-// The number whose 16 digits (0..9 each, the first in the lowest byte) x holds.
-inline uint64_t value16(__m128i x) noexcept {
+// The two 8-digit numbers of 16 digits (0..9 each, the first in the lowest
+// byte) x holds, as 32-bit lanes 0 (the first 8) and 1.
+inline __m128i eights16(__m128i x) noexcept {
   // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
   const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
                                       _mm_srli_epi16(x, 8));
   const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
   const __m128i packed = _mm_packs_epi32(quads, quads);
-  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
+  return _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
+}
+
+// The number whose 16 digits x holds.
+inline uint64_t value16(__m128i x) noexcept {
+  const __m128i eights = eights16(x);
   const auto hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
   const auto lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
   return hi * kTen8 + lo;
 }
 
-// 16 characters: false if any is not a digit, else their value.
-inline bool parse16(__m128i raw, uint64_t& value) noexcept {
-  const __m128i x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
+// x - '0' for 16 characters, and whether all are digits.
+inline bool digits16(__m128i raw, __m128i& x) noexcept {
+  x = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
   // A digit is x <= 9 as an unsigned byte, where saturating x - 9 is 0.
   const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// 16 characters: false if any is not a digit, else their value.
+inline bool parse16(__m128i raw, uint64_t& value) noexcept {
+  __m128i x;
+  if (!digits16(raw, x)) return false;
   value = value16(x);
   return true;
 }
@@ -86,11 +139,20 @@ inline bool read16(const char* p, uint64_t& value) noexcept {
   return parse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), value);
 }
 
-// q < 10^16 as 16 digit characters at out, leading zeros included.
-inline void write16(uint64_t q, char* out) noexcept {
-  const auto hi = static_cast<int>(q / kTen8);
-  const auto lo = static_cast<int>(q % kTen8);
-  const __m128i v = _mm_set_epi32(0, lo, 0, hi);
+// 16 characters at p: false if any is not a digit, else the numbers of
+// their first and last 8.
+inline bool read16Halves(const char* p, uint32_t& hi, uint32_t& lo) noexcept {
+  __m128i x;
+  if (!digits16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), x)) return false;
+  const __m128i eights = eights16(x);
+  hi = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+  lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  return true;
+}
+
+// hi, lo < 10^8 as 16 digit characters at out, leading zeros included.
+inline void write16Halves(uint32_t hi, uint32_t lo, char* out) noexcept {
+  const __m128i v = _mm_set_epi32(0, static_cast<int>(lo), 0, static_cast<int>(hi));
   // Each half divided by 10^4 (0xD1B71759 / 2^45, exact below 2^32), giving
   // four 4-digit numbers, one per 32-bit lane, most significant first.
   const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
@@ -103,6 +165,11 @@ inline void write16(uint64_t q, char* out) noexcept {
   const __m128i t = _mm_srli_epi16(_mm_mullo_epi16(twos, _mm_set1_epi16(103)), 10);
   const __m128i ones = _mm_or_si128(t, _mm_slli_epi16(_mm_sub_epi16(twos, _mm_mullo_epi16(t, _mm_set1_epi16(10))), 8));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(ones, _mm_set1_epi8('0')));
+}
+
+// q < 10^16 as 16 digit characters at out, leading zeros included.
+inline void write16(uint64_t q, char* out) noexcept {
+  write16Halves(static_cast<uint32_t>(q / kTen8), static_cast<uint32_t>(q % kTen8), out);
 }
 
 #else  // blocks in SWAR
@@ -118,6 +185,15 @@ inline bool read16(const char* p, uint64_t& value) noexcept {
 inline void write16(uint64_t q, char* out) noexcept {
   storeLittle64(format8(q / kTen8), out);
   storeLittle64(format8(q % kTen8), out + 8);
+}
+
+inline bool read16Halves(const char* p, uint32_t& hi, uint32_t& lo) noexcept {
+  return read8Word(p, hi) && read8Word(p + 8, lo);
+}
+
+inline void write16Halves(uint32_t hi, uint32_t lo, char* out) noexcept {
+  write8Word(hi, out);
+  write8Word(lo, out + 8);
 }
 
 #endif

@@ -3,6 +3,7 @@
 #include "digits/block_division.h"
 #include "digits/decimal_blocks.h"
 #include "digits/short_division.h"
+#include "digits/word_division.h"
 #if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
 #include <cpuid.h>
 #endif
@@ -22,6 +23,7 @@ namespace {
 
 // The whole fast path; wide allows the AVX2 kernel.
 uint32_t divideFast(std::string_view dividend, uint32_t divisor, char* quotient, bool wide) noexcept {
+  if constexpr (kWordDivision) return divideDecimalWords(dividend, divisor, quotient);
   // Outside the exact range steps may wrap, and 0 is the caller's fault: the
   // plain loop (divideDecimalPlain) answers both, step by step.
   if (divisor == 0 || divisor > kExactDivisorMax) return divideDecimalPlain(dividend, divisor, quotient);

@@ -101,9 +101,11 @@ void testDecimalCommaLocale(Library& lib) {
 }
 
 // Long dividends (from 128 characters the division takes its reciprocal and
-// block paths, and on x64 with AVX2 its wide kernel) against the plain loop,
-// one character a step, built into this host: random digits with now and
-// then a non-digit, divisors across the exact range, half of them in place.
+// block paths, and on x64 with AVX2 its wide kernel; on x86 the word kernel
+// takes runs of 256 characters or more, 2,048 at a time, in chains) against
+// the plain loop, one character a step, built into this host: random digits
+// with now and then a non-digit, divisors across the exact range, half of
+// them in place.
 void testLongDivision(Library& lib) {
   std::mt19937 rng(20261225);
   constexpr int kDividends = 3000;
@@ -111,7 +113,7 @@ void testLongDivision(Library& lib) {
   std::string dividend, want;
   std::vector<char> buffer;
   for (int i = 0; i < kDividends; ++i) {
-    const std::size_t length = 128 + rng() % 900;
+    const std::size_t length = 128 + rng() % (i % 16 == 0 ? 6000 : 900);
     dividend.clear();
     const bool impure = rng() % 8 == 0;
     for (std::size_t k = 0; k < length; ++k) {
