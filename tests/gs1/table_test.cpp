@@ -77,7 +77,27 @@ TEST(AiTable, ReadsTheAssociations) {
   ASSERT_EQ(gtin.qualifierOrders.size(), 2u);
   EXPECT_EQ(gtin.qualifierOrders[0], (std::vector<std::string>{"22", "10", "21"}));
   EXPECT_FALSE(rulesOf(*findAi("10")).primaryKey);
+  // Every pattern ends in its "n"s, so that it is one range of AIs.
+  for (const AiEntry& e : aiEntries()) {
+    const EntryRules& r = rulesOf(e);
+    for (std::string_view a : {std::string_view("req="), std::string_view("ex=")})
+      for (std::size_t at = e.attributes.find(a); at != std::string_view::npos; at = e.attributes.find(a, at + 1)) {
+        std::string_view list = e.attributes.substr(at + a.size());
+        list = list.substr(0, list.find(' '));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (list[i] != 'n') continue;
+          EXPECT_TRUE(i + 1 == list.size() || list[i + 1] == 'n' || list[i + 1] == ',' || list[i + 1] == '+')
+              << e.first << " " << list;
+        }
+      }
+    for (const auto& p : r.excludes) EXPECT_EQ(AiPattern(p.text()).text(), p.text());
+  }
+  EXPECT_EQ(AiPattern("31nn").text(), "31nn");
+  EXPECT_EQ(AiPattern("390n").text(), "390n");
+  EXPECT_EQ(AiPattern("01").text(), "01");
   EXPECT_TRUE(AiPattern{"31nn"}.matches("3103"));
+  EXPECT_TRUE(AiPattern{"31nn"}.matches("3199"));
+  EXPECT_FALSE(AiPattern{"31nn"}.matches("3200"));
   EXPECT_FALSE(AiPattern{"31nn"}.matches("310"));
   EXPECT_FALSE(AiPattern{"310n"}.matches("3110"));
 }
