@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
+#include "common/aligned_blocks.h"
+
+#if defined(BCX_BLOCKS_SSE2)
 #define BCX_DIVISION_SSE2 1
 #endif
 #if defined(BCX_DIVISION_SSE2) && defined(__x86_64__) && defined(__GNUC__)
