@@ -222,8 +222,7 @@ class Lines final : public LineProcessor {
   char* oneLine(char* p, char* end, Block& b) const {
     const std::size_t room = static_cast<std::size_t>(end - p);
     const std::size_t window = std::min(room, kMaxItem + 1);
-    char* e = p;
-    while (e < p + window && !isEnd(*e)) ++e;
+    char* e = findLineEnd(p, p + window);
     const uint64_t line = b.lines++;
     const Where where{file_, line, &b.marks};
     Problem why;
@@ -235,7 +234,7 @@ class Lines final : public LineProcessor {
       const std::string_view shown(p, std::min(window, kShownBytes + 1));
       b.rejected.push_back({line, std::string(shown), why});
       putRejected(job_, shown, why, where, b.out);
-      while (e < end && !isEnd(*e)) ++e;
+      e = findLineEnd(e, end);
     } else {
       const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
       switch (processItem(job_, item, where, b.out, why)) {
