@@ -28,8 +28,8 @@ struct Printed {
   int status = 0;
 };
 
-// The plain path: split at LF, CRLF or CR, one item at a time, a line too
-// long to hold rejected by its start.
+// The plain path: split at LF or CRLF, one item at a time, a line too long
+// to hold rejected by its start.
 Printed reference(const Job& job, std::string input) {
   Printed p;
   OutBuf out;
@@ -39,10 +39,12 @@ Printed reference(const Job& job, std::string input) {
   const std::string name = "in";
   if (input.starts_with("\xef\xbb\xbf")) input.erase(0, 3);
   for (std::size_t at = 0; at < input.size();) {
-    std::size_t e = input.find_first_of("\r\n", at);
-    if (e == std::string::npos) e = input.size();
-    std::size_t next = e + 1;
-    if (e < input.size() && input[e] == '\r' && e + 1 < input.size() && input[e + 1] == '\n') ++next;
+    std::size_t e = input.find('\n', at);
+    const bool ended = e != std::string::npos;
+    if (!ended) e = input.size();
+    const std::size_t next = e + 1;
+    // CRLF ends a line as LF does; a CR anywhere else is data.
+    if (ended && e > at && input[e - 1] == '\r') --e;
     const std::string raw = input.substr(at, e - at);
     const Where where{name, ++line};
     if (raw.size() > kMaxItem) {
@@ -232,7 +234,7 @@ TEST(BcxStream, FastPathAnswersAreTheExportsAnswers) {
         std::string data;
         for (std::size_t i = 0; i < sym.dataLength; ++i) data += static_cast<char>('0' + rng() % 10);
         const int32_t right = sym.checkDigit(data.c_str());
-        const std::string check = std::to_string(right);
+        const std::string check = checkText(sym, right);
         std::string item = data;
         if (command == Command::kVerify)
           item += line % 7 == 0 ? std::to_string((right + 1) % 10) : check;  // one code in seven bad

@@ -96,7 +96,9 @@ const Row kRows[] = {
      "400638133393\r\n590123412345\r\n"},
     {"StdinNoFinalNewline", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kFile, "400638133393\n590123412345"},
     {"StdinNoFinalNewlinePipe", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kPipe, "400638133393\n590123412345"},
-    {"StdinCrAtEnd", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kFile, "9638507\r"},
+    // A CR that ends the input ends no line: it is data, and not a digit.
+    {"StdinCrAtEnd", {"check", "ean8"}, "9638507\r\terror: character 8 is not a digit\n", 2,
+     {":1: '9638507\\x0d': character 8 is not a digit"}, 1, Input::kFile, "9638507\r"},
     {"StdinEmpty", {"check", "ean13"}, "", 0, {}, 0, Input::kFile, ""},
     // Trailing blanks are not part of an item.
     {"StdinBadItemsByLine", {"check", "ean13"},
@@ -166,11 +168,16 @@ const Row kRows[] = {
      {"@same needs a TEXT argument"}, 1},
     {"CallSameOfNullText", {"call", "bcxFilterNumbers", "@null", "@same"}, "(null)\n", 0},
 
-    // Every line gets one output line, whatever its line end; blanks that
-    // end an item and a byte-order mark that starts a file are dropped.
-    {"CrOnlyFile", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kFile, "400638133393\r590123412345\r"},
-    {"CrOnlyPipe", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kPipe, "400638133393\r590123412345"},
-    {"MixedLineEnds", {"check", "ean8"}, "4\n7\n\terror: empty item, expected digits\n4\n", 2, {":3: empty item"}, 1,
+    // Every line gets one output line, as wc -l counts lines: LF and CRLF end
+    // a line, a lone CR is data (and FILE:LINE is grep -n's line); blanks
+    // that end an item and a byte-order mark that starts a file are dropped.
+    {"LoneCrIsDataFile", {"verify", "ean13"}, "4006381333931\r9\terror: character 14 is not a digit\n"
+     "4006381333932 bad (expected 1)\n", 2, {":1: '4006381333931\\x0d9': character 14 is not a digit"}, 1,
+     Input::kFile, "4006381333931\r9\n4006381333932\n"},
+    {"LoneCrIsDataPipe", {"check", "ean13"}, "400638133393\r590123412345\terror: character 13 is not a digit\n", 2,
+     {":1: '400638133393\\x0d590123412345'"}, 1, Input::kPipe, "400638133393\r590123412345"},
+    {"MixedLineEnds", {"check", "ean8"}, "9638507\r5512345\terror: character 8 is not a digit\n"
+     "\terror: empty item, expected digits\n4\n", 2, {":1: '9638507\\x0d5512345'", ":2: empty item"}, 2,
      Input::kFile, "9638507\r5512345\r\n\n9638507\n"},
     {"ByteOrderMarkAtStart", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kFile, "\xef\xbb\xbf" "9638507\n"},
     {"ByteOrderMarkAtStartPipe", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kPipe, "\xef\xbb\xbf" "9638507\n"},

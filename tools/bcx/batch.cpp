@@ -17,6 +17,7 @@
 #include "exit_status.h"
 #include "messages.h"
 #include "stream/block.h"
+#include "stream/decoders.h"
 #include "stream/emitter.h"
 #include "stream/fast_lines.h"
 #include "stream/file_source.h"
@@ -47,7 +48,16 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
   struct stat st {};
   const bool regular = ::fstat(inFd, &st) == 0 && S_ISREG(st.st_mode);
   const off_t at = regular ? ::lseek(inFd, 0, SEEK_CUR) : -1;
+  // A regular file is read by offset unless it is compressed; compressed
+  // data, in a file or a pipe, is decoded as it is read, its lines taken in
+  // turn as a pipe's.
+  stream::Compression compression = stream::Compression::kNone;
   if (regular && at >= 0) {
+    char magic[stream::kMagicBytes];
+    const ssize_t n = ::pread(inFd, magic, sizeof magic, at);
+    if (n > 0) compression = stream::detectCompression(magic, static_cast<std::size_t>(n));
+  }
+  if (regular && at >= 0 && compression == stream::Compression::kNone) {
     const auto start = static_cast<uint64_t>(at);
     const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
     const FileSource source(inFd, name, start, end, blockSize);
@@ -86,7 +96,11 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
     ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);
     return;
   }
-  PipeSource source(inFd, name, blockSize);
+  // Compressed data, in a file or a pipe, is decoded as it is read, its
+  // lines in turn as a pipe's.
+  stream::FdReader fd(inFd);
+  stream::DetectingReader reader(fd);
+  PipeSource source(reader, name, blockSize);
   if (jobs == 1) {
     Block b;
     uint64_t base = 0;

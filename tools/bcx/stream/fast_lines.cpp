@@ -77,7 +77,7 @@ class Lines final : public LineProcessor {
   Lines(const Job& job, std::string_view file) : job_(job), file_(file) {
     const Symbology& s = *job.symbology;
     if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
-        s.prefixes.empty() && s.dataLength + 1 <= kMaxFixed)
+        s.prefixes.empty() && !s.checkX && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
     // A group's 16-byte pieces: digits in the low half of each, LFs in the
     // high half, one bit a byte.
@@ -200,7 +200,7 @@ class Lines final : public LineProcessor {
   // it).
   bool fixedLines(const char* text) const {
     const std::size_t n = fixed_, len = kGroup * (n + 1);
-  #if defined(__SSE2__)
+#if defined(__SSE2__)
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
     for (std::size_t c = 0; c < len / 16; ++c) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
@@ -210,33 +210,38 @@ class Lines final : public LineProcessor {
       if ((digits | ends << 16) != pattern_[c]) return false;
     }
     return true;
-  #else
+#else
     for (std::size_t i = 0; i < len; ++i)
       if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
     return true;
-  #endif
+#endif
   }
 
-  // The line at p, however it is; returns where the next one starts.
+  // The line at p, however it is; returns where the next one starts. A
+  // line ends at LF; a CR just before the LF is part of the line end.
   char* oneLine(char* p, char* end, Block& b) const {
     const std::size_t room = static_cast<std::size_t>(end - p);
-    const std::size_t window = std::min(room, kMaxItem + 1);
+    // The longest item, a CR after it and one byte more, to tell a longer line.
+    const std::size_t window = std::min(room, kMaxItem + 2);
     char* e = p;
     while (e < p + window && !isEnd(*e)) ++e;
+    const bool ended = e < p + window;
+    std::size_t len = static_cast<std::size_t>(e - p);
+    if (ended && len != 0 && p[len - 1] == '\r') --len;
     const uint64_t line = b.lines++;
     const Where where{file_, line, &b.marks};
     Problem why;
-    if (e == p + window && !(e == end && b.lastOpen && window <= kMaxItem)) {
+    if (len > kMaxItem || (!ended && !(e == end && b.lastOpen))) {
       // Too long: rejected from its start, and the rest passed over up to
       // its end, in this block or the ones after.
       why.kind = Problem::kTooLong;
-      why.length = window;
-      const std::string_view shown(p, std::min(window, kShownBytes + 1));
+      why.length = len;
+      const std::string_view shown(p, std::min(len, kShownBytes + 1));
       b.rejected.push_back({line, std::string(shown), why});
       putRejected(job_, shown, why, where, b.out);
       while (e < end && !isEnd(*e)) ++e;
     } else {
-      const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
+      const std::string_view item = trimBlanks(std::string_view(p, len));
       switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
         case Outcome::kBad: b.anyBad = true; break;
@@ -245,9 +250,7 @@ class Lines final : public LineProcessor {
           break;
       }
     }
-    if (e == end) return e;
-    if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
-    return e + 1;
+    return e == end ? e : e + 1;
   }
 
   // Lines in a group of the fast path.
