@@ -34,8 +34,7 @@ Printed reference(const Job& job, std::string input) {
   Printed p;
   OutBuf out;
   Problem why;
-  bool bad = false, invalid = false;
-  uint64_t line = 0;
+  uint64_t line = 0, bad = 0, rejected = 0;
   const std::string name = "in";
   if (input.starts_with("\xef\xbb\xbf")) input.erase(0, 3);
   for (std::size_t at = 0; at < input.size();) {
@@ -52,23 +51,29 @@ Printed reference(const Job& job, std::string input) {
       why.kind = Problem::kTooLong;
       why.length = kMaxItem + 1;
       putRejected(job, raw.substr(0, kShownBytes + 1), why, where, out);
-      invalid = true;
-      p.err += problemMessage(job, raw.substr(0, kShownBytes + 1), why, where) + "\n";
+      ++rejected;
+      if (!job.silent) p.err += problemMessage(job, raw.substr(0, kShownBytes + 1), why, where) + "\n";
     } else {
       const std::string_view item = trimBlanks(raw);
       switch (processItem(job, item, where, out, why)) {
         case Outcome::kOk: break;
-        case Outcome::kBad: bad = true; break;
+        case Outcome::kBad: ++bad; break;
         case Outcome::kInvalid:
-          invalid = true;
-          p.err += problemMessage(job, item.substr(0, kShownBytes + 1), why, where) + "\n";
+          ++rejected;
+          if (!job.silent) p.err += problemMessage(job, item.substr(0, kShownBytes + 1), why, where) + "\n";
           break;
       }
     }
     at = next;
   }
   p.out.assign(out.data(), out.size());
-  p.status = invalid ? kExitTrouble : bad ? kExitBad : kExitOk;
+  p.status = rejected != 0 ? kExitTrouble : bad != 0 ? kExitBad : kExitOk;
+  if (job.summary) {
+    const std::string counts = std::to_string(line) + (line == 1 ? " line, " : " lines, ") +
+                               std::to_string(line - bad - rejected) + " ok, " + std::to_string(bad) + " bad, " +
+                               std::to_string(rejected) + " rejected\n";
+    p.err += "bcx: " + name + ": " + counts + "bcx: total: " + counts;
+  }
   return p;
 }
 
@@ -151,6 +156,8 @@ struct Setting {
   Format format = Format::kText;
   bool compact = false;
   bool badOnly = false;
+  bool silent = false;
+  bool summary = false;
 };
 
 TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
@@ -164,10 +171,13 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
                               {Command::kVerify, "sscc"},
                               {Command::kComplete, "upca", Format::kCsv, true},
                               {Command::kVerify, "ean8", Format::kJsonl, false, true},
-                              {Command::kCheck, "gtin14", Format::kTsv}};
+                              {Command::kCheck, "gtin14", Format::kTsv},
+                              {Command::kVerify, "ean13", Format::kText, false, false, false, true},
+                              {Command::kVerify, "isbn10", Format::kText, false, false, true, true},
+                              {Command::kComplete, "issn", Format::kCsv, false, false, true}};
   for (const auto& setting : settings) {
     const Job job{setting.command, findSymbology(setting.symbology), setting.format, setting.compact,
-                  setting.badOnly};
+                  setting.badOnly, setting.silent, setting.summary};
     ASSERT_NE(job.symbology, nullptr);
     const std::size_t typical = job.symbology->dataLength == 0 ? 9 : job.symbology->dataLength +
                                                                          (setting.command == Command::kVerify ? 1 : 0);
@@ -177,7 +187,7 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
       const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
       const std::string clean = mixedInput(rng, 4000, typical, 300, finalNewline, 1000);
       const Printed wantSmall = reference(job, small), wantLarge = reference(job, large), wantClean = reference(job, clean);
-      ASSERT_FALSE(wantLarge.err.empty());
+      ASSERT_TRUE(!wantLarge.err.empty() || setting.silent);
       for (std::size_t block : std::initializer_list<std::size_t>{5, 4096, 1 << 16, 0}) {
         const bool tiny = block < 4096 && block != 0;
         // Block 0 stands for the clean input in blocks of 4096.

@@ -162,12 +162,11 @@ int runItems(const Job& job, const std::vector<std::string>& items, int outFd, i
   Emitter emitter(job, outFd, errFd);
   OutBuf out;
   Problem why;
-  bool anyBad = false;
   uint64_t n = 0;
   for (const auto& item : items) {
     const Where where{"", ++n};
     const Outcome o = processItem(job, item, where, out, why);
-    if (o == Outcome::kBad) anyBad = true;
+    emitter.countItem(o);
     if (o == Outcome::kInvalid) {
       emitter.out(out.data(), out.size());
       out.clear();
@@ -180,8 +179,9 @@ int runItems(const Job& job, const std::vector<std::string>& items, int outFd, i
     }
   }
   emitter.out(out.data(), out.size());
-  const int status = emitter.status();
-  return status == kExitOk && anyBad ? kExitBad : status;
+  emitter.endInput("(arguments)", true);
+  emitter.endAll();
+  return emitter.status();
 }
 
 int runStream(const Job& job, int inFd, const std::string& name, int outFd, int errFd, const StreamOptions& options) {
@@ -191,6 +191,8 @@ int runStream(const Job& job, int inFd, const std::string& name, int outFd, int 
     return emitter.status();
   }
   streamOne(job, inFd, name, emitter, options);
+  emitter.endInput(name);
+  emitter.endAll();
   return emitter.status();
 }
 
@@ -208,10 +210,15 @@ int runFiles(const Job& job, const std::vector<std::string>& names, int outFd, i
         continue;
       }
     }
-    if (sameFile(fd, outFd)) emitter.trouble("bcx: " + name + ": input file is output file");
-    else streamOne(job, fd, name, emitter, options);
+    if (sameFile(fd, outFd)) {
+      emitter.trouble("bcx: " + name + ": input file is output file");
+    } else {
+      streamOne(job, fd, name, emitter, options);
+      emitter.endInput(name);
+    }
     if (fd != STDIN_FILENO) ::close(fd);
   }
+  emitter.endAll();
   return emitter.status();
 }
 

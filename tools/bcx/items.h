@@ -26,6 +26,8 @@ struct Job {
   Format format = Format::kText;
   bool compact = false;  // drop spaces, hyphens and dots before screening
   bool badOnly = false;  // verify: print only bad and rejected items, with where they are
+  bool silent = false;   // no message for a rejected item
+  bool summary = false;  // counts of each input's lines and outcomes at the end
 };
 
 // Items longer than this are rejected as too long without being held

@@ -1,4 +1,5 @@
 // bcx: the library's check characters and functions from the command line.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -113,6 +115,8 @@ struct ItemArgs {
   std::string format = "text";
   bool compact = false;
   bool badOnly = false;
+  bool silent = false;
+  bool summary = false;
   unsigned jobs = 0;
   CLI::App* app = nullptr;
 };
@@ -170,6 +174,10 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember(formatNames));
     a.app->add_flag("--compact", a.compact, "Drop spaces, hyphens and dots from each item first");
     if (verify) a.app->add_flag("-q,--bad-only", a.badOnly, "Print only bad and rejected codes, with file and line");
+    a.app->add_flag("--summary", a.summary,
+                    "After the last input, print on standard error each input's and the total count of lines, ok, "
+                    "bad and rejected");
+    a.app->add_flag("-s,--silent", a.silent, "No message for each rejected item (the summary and failures still appear)");
     a.app->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
         ->type_name("N")
         ->default_val(0)
@@ -235,6 +243,8 @@ int run(int argc, char** argv) {
     parseFormat(a.format, job.format);
     job.compact = a.compact;
     job.badOnly = a.badOnly;
+    job.silent = a.silent;
+    job.summary = a.summary;
     if (!a.data.empty()) return runItems(job, a.data, STDOUT_FILENO, STDERR_FILENO);
     StreamOptions options;
     options.jobs = a.jobs;
@@ -255,6 +265,13 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
+  // With standard output closed, the first file bcx opened would take its
+  // place (and be refused as both input and output): nothing can be
+  // written, so nothing is done.
+  if (::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF) {
+    writeAll(STDERR_FILENO, "bcx: standard output is closed: nothing can be written\n");
+    return kExitTrouble;
+  }
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -58,7 +58,7 @@ struct Block {
   std::vector<Rejected> rejected;
   std::vector<LineMark> marks;
   uint64_t lines = 0;
-  bool anyBad = false;
+  uint64_t bad = 0;  // codes whose check digit is wrong (verify)
   std::string failure;  // set if the block could not be read: the message
   std::size_t flushBytes = kFlushBytes;
   std::size_t flushRecords = kFlushRecords;

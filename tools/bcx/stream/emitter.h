@@ -33,6 +33,14 @@ class Emitter {
   // A failure that is not an item's (an input that cannot be read).
   void trouble(const std::string& m);
 
+  // One item given as an argument, and how it came out.
+  void countItem(Outcome o);
+  // The end of an input: its counts in the summary, if the job asks for one.
+  // Arguments count as items, not lines.
+  void endInput(std::string_view name, bool arguments = false);
+  // After the last input: the counts of all, if the job asks for them.
+  void endAll();
+
   bool failed() const { return failed_; }
 
   int status() const;
@@ -44,6 +52,19 @@ class Emitter {
   const Job& job_;
   int outFd_;
   int errFd_;
+  struct Counts {
+    uint64_t lines = 0, bad = 0, rejected = 0;
+    void add(const Counts& c) {
+      lines += c.lines;
+      bad += c.bad;
+      rejected += c.rejected;
+    }
+  };
+  void putSummary(std::string_view name, const Counts& c, bool arguments);
+
+  Counts input_;
+  Counts total_;
+  bool allArguments_ = true;
   bool anyBad_ = false;
   bool anyInvalid_ = false;
   bool trouble_ = false;

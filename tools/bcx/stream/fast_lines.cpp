@@ -89,7 +89,7 @@ class Lines final : public LineProcessor {
     b.out.clear();
     b.rejected.clear();
     b.marks.clear();
-    b.anyBad = false;
+    b.bad = 0;
     b.lines = 0;
     if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
     else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
@@ -178,7 +178,7 @@ class Lines final : public LineProcessor {
               std::memcpy(o, " ok\n", 4);
               o += 4;
             } else {
-              b.anyBad = true;
+              ++b.bad;
               std::memcpy(o, " bad (expected ", 15);
               o = putAnswer(o + 15, check[i]);
               *o++ = ')';
@@ -244,7 +244,7 @@ class Lines final : public LineProcessor {
       const std::string_view item = trimBlanks(std::string_view(p, len));
       switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
-        case Outcome::kBad: b.anyBad = true; break;
+        case Outcome::kBad: ++b.bad; break;
         case Outcome::kInvalid:
           b.rejected.push_back({line, std::string(item.substr(0, kShownBytes + 1)), why});
           break;
