@@ -275,6 +275,36 @@ TEST(BcxStream, FastPathAnswersAreTheExportsAnswers) {
   }
 }
 
+// GTINs of every length in one feed, with lines of other lengths, CRLF
+// ends, a non-digit now and then, empty lines and a last line without its
+// LF: the mixed-length fast path answers as the plain path, line by line.
+TEST(BcxStream, MixedGtinFastPathIsThePlainPath) {
+  std::mt19937 rng(2027);
+  const std::size_t lengths[] = {7, 8, 11, 12, 13, 14, 7, 8, 11, 12, 13, 14, 0, 1, 6, 9, 15, 16, 20};
+  for (Command command : {Command::kCheck, Command::kComplete, Command::kVerify}) {
+    const Job job{command, findSymbology("gtin")};
+    std::string input;
+    for (int line = 0; line < 4000; ++line) {
+      const std::size_t len = lengths[rng() % std::size(lengths)];
+      std::string item;
+      for (std::size_t i = 0; i < len; ++i) item += static_cast<char>('0' + rng() % 10);
+      if (line % 41 == 0 && len > 0) item[rng() % len] = "x/:\x80 "[rng() % 5];
+      input += item + (line % 23 == 0 ? "\r\n" : "\n");
+    }
+    input += "4006381333931";
+    const Printed want = reference(job, input);
+    for (unsigned jobs : {1u, 3u}) {
+      for (bool pipeInput : {false, true}) {
+        SCOPED_TRACE(std::string(commandName(command)) + " jobs " + std::to_string(jobs) + (pipeInput ? " pipe" : " file"));
+        const Printed got = viaStream(job, input, pipeInput, {jobs, 1000});
+        EXPECT_EQ(got.out, want.out);
+        EXPECT_EQ(got.err, want.err);
+        EXPECT_EQ(got.status, want.status);
+      }
+    }
+  }
+}
+
 // The eight-byte digit test agrees with the library's isDigit for every byte
 // value in every position of a word and in the tail.
 TEST(BcxItems, AllDigitsMatchesIsDigitOnEveryByte) {

@@ -79,6 +79,7 @@ class Lines final : public LineProcessor {
     if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
         s.prefixes.empty() && !s.checkX && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
+    gtin_ = job.format == Format::kText && !job.compact && !job.badOnly && s.anyGtin;
     // A group's 16-byte pieces: digits in the low half of each, LFs in the
     // high half, one bit a byte.
     for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
@@ -104,6 +105,9 @@ class Lines final : public LineProcessor {
     while (p < stop) {
       if (fixed_ != 0) {
         p = fixedGroup(p, stop, end, b, answer);
+        if (p >= stop) break;
+      } else if (gtin_) {
+        p = gtinLines(p, stop, end, b);
         if (p >= stop) break;
       }
       p = oneLine(p, end, b);
@@ -217,6 +221,82 @@ class Lines final : public LineProcessor {
 #endif
   }
 
+  // Lines of digits of any GTIN length ended by LF, each answered as the
+  // GTIN of its length; returns where the first other line starts.
+  // A line, its LF included, fits one 16-byte piece: the longest, a GTIN-14
+  // code, has 15 bytes.
+  char* gtinLines(char* p, char* stop, char* end, Block& b) const {
+    using digits::Padded;
+    const bool verify = job_.command == Command::kVerify;
+    const std::size_t extra = verify ? 1 : 0;
+    for (;;) {
+      // Room for a group's records: a code, " bad (expected D)" and a
+      // 16-byte copy's overrun.
+      char* o = b.out.room(kGroup * 48);
+      std::size_t k = 0;
+      for (; k < kGroup && p < stop; ++k) {
+        const std::size_t len = lineOfDigits(p, end);
+        if (len <= extra) break;
+        const std::size_t n = len - extra;
+        // Data of 7, 11, 12 or 13 digits: bits 7, 11, 12 and 13.
+        if (((uint32_t{0x3880} >> n) & 1) == 0) break;
+        // Every GTIN's check digit weighs 3 on the digit next to it and
+        // alternates leftwards, which is the Standard 2 of 5 calculator's
+        // sum on any length: one calculator for the four (the lengths
+        // mixed at random would mispredict a choice among four).
+        const int32_t check = check::std2of5<Padded>(p, Padded{p + n});
+        switch (job_.command) {
+          case Command::kCheck:
+            o = putAnswer(o, check);
+            break;
+          case Command::kComplete:
+            copyItem(o, p, n);
+            o = putAnswer(o + n, check);
+            break;
+          case Command::kVerify:
+            copyItem(o, p, len);
+            o += len;
+            if (check == p[n] - '0') {
+              std::memcpy(o, " ok", 3);
+              o += 3;
+            } else {
+              ++b.bad;
+              std::memcpy(o, " bad (expected ", 15);
+              o = putAnswer(o + 15, check);
+              *o++ = ')';
+            }
+            break;
+        }
+        *o++ = '\n';
+        p += len + 1;
+      }
+      b.lines += k;
+      b.out.commit(o);
+      if (k < kGroup || p >= stop) return p;
+    }
+  }
+
+  // The length of the line at p if it is all digits and ends by LF within
+  // 16 bytes and before end; 0 otherwise. The block's slack keeps the 16
+  // bytes readable.
+  static std::size_t lineOfDigits(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    if (ends == 0) return 0;
+    const auto len = static_cast<std::size_t>(__builtin_ctz(ends));
+    // Every byte before the LF a digit, and the LF within the data.
+    if ((digits & ((1u << len) - 1)) != (1u << len) - 1 || len >= static_cast<std::size_t>(end - p)) return 0;
+    return len;
+#else
+    std::size_t len = 0;
+    while (len < 16 && p + len < end && isDigit(p[len])) ++len;
+    return len < 16 && p + len < end && p[len] == '\n' ? len : 0;
+#endif
+  }
+
   // The line at p, however it is; returns where the next one starts. A
   // line ends at LF; a CR just before the LF is part of the line end.
   char* oneLine(char* p, char* end, Block& b) const {
@@ -263,6 +343,7 @@ class Lines final : public LineProcessor {
   const Job& job_;
   std::string_view file_;
   std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
+  bool gtin_ = false;      // the fast path for GTINs of mixed lengths
   uint32_t pattern_[kGroup * (kMaxFixed + 1) / 16] = {};
 };
 
