@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "convert.h"
 #include "frame/text.h"
 #include "gs1.h"
 #include "messages.h"
@@ -34,6 +35,7 @@ std::string_view commandName(Command c) {
     case Command::kCheck: return "check";
     case Command::kComplete: return "complete";
     case Command::kVerify: return "verify";
+    case Command::kConvert: return "convert";
   }
   return "?";
 }
@@ -65,6 +67,18 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
   }
   text[len] = '\0';
   why.length = len;
+
+  if (job.command == Command::kConvert) {
+    if (len == 0) return reject(Problem::kEmpty);
+    std::string answer;
+    if (!convertCode(*job.conversion, text, len, answer, why)) {
+      why.length = len;
+      putRecord(job, out, where, item, "", Outcome::kInvalid, describeProblem(job, why));
+      return Outcome::kInvalid;
+    }
+    putRecord(job, out, where, item, answer, Outcome::kOk, "");
+    return Outcome::kOk;
+  }
 
   if (isGs1(sym)) {
     std::string reason;
@@ -121,6 +135,7 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
       if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, shown, checkText(as, expected), o, "");
       return o;
     }
+    case Command::kConvert: break;
   }
   return Outcome::kInvalid;
 }

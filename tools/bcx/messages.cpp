@@ -46,6 +46,8 @@ std::string describeProblem(const Job& job, const Problem& why) {
         if (c == ' ') c = '/';
       return std::string(sym.name) + " " + (verify ? "codes" : "data") + " begin with " + p;
     }
+    case Problem::kReason:
+      return why.detail;
     case Problem::kSyntax:
       return "character " + std::to_string(why.position + 1) + ": " + why.detail;
   }

@@ -76,10 +76,11 @@ class Lines final : public LineProcessor {
  public:
   Lines(const Job& job, std::string_view file) : job_(job), file_(file) {
     const Symbology& s = *job.symbology;
-    if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
+    const bool answers = job.command != Command::kConvert;
+    if (answers && job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
         s.prefixes.empty() && !s.checkX && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
-    gtin_ = job.format == Format::kText && !job.compact && !job.badOnly && s.anyGtin;
+    gtin_ = answers && job.format == Format::kText && !job.compact && !job.badOnly && s.anyGtin;
     // A group's 16-byte pieces: digits in the low half of each, LFs in the
     // high half, one bit a byte.
     for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
@@ -191,6 +192,8 @@ class Lines final : public LineProcessor {
           }
           break;
         }
+        case Command::kConvert:  // not on the fast path
+          break;
       }
       b.out.commit(o);
       if (k < kGroup) return p;
@@ -265,6 +268,8 @@ class Lines final : public LineProcessor {
               o = putAnswer(o + 15, check);
               *o++ = ')';
             }
+            break;
+          case Command::kConvert:  // not on the fast path
             break;
         }
         *o++ = '\n';
