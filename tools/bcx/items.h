@@ -31,6 +31,7 @@ struct Job {
   bool badOnly = false;  // verify: print only bad and rejected items, with where they are
   bool silent = false;   // no message for a rejected item
   bool summary = false;  // counts of each input's lines and outcomes at the end
+  bool header = false;   // csv and tsv: a first row that names the fields
   const Conversion* conversion = nullptr;  // convert: the form
 };
 

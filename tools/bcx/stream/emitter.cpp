@@ -5,8 +5,14 @@
 #include "exit_status.h"
 #include "messages.h"
 #include "output.h"
+#include "records.h"
 
 namespace bcx::tool::stream {
+
+Emitter::Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {
+  const std::string header = headerRecord(job);
+  out(header.data(), header.size());
+}
 
 void Emitter::emit(const Block& b, std::string_view file, uint64_t base) {
   std::size_t mark = 0;

@@ -17,7 +17,8 @@ namespace bcx::tool::stream {
 // where they occurred, and keeps the exit status.
 class Emitter {
  public:
-  Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {}
+  // The header row, if the job asks for one, is the first output.
+  Emitter(const Job& job, int outFd, int errFd);
 
   // The block's output, then the messages for its rejected items in one
   // write: a message per write would cost a system call per bad line.
