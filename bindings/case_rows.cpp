@@ -5,7 +5,7 @@
 //
 // Lines are tab-separated:
 //   fn   NAME BYTES RESULT PARAM...   one per export, in the export table's order
-//   room NAME ARG FIXED LEAST         a buffer's room (frame/rooms.h): FIXED, or
+//   room NAME ARG FIXED LEAST         a buffer's room (frame/buffer_sizes.h): FIXED, or
 //                                     if 0 the first text's length + 1, at
 //                                     least LEAST; buffers not listed: length + 1
 //   row  FILE:LINE NAME ARG... EXPECT one per case row
@@ -26,7 +26,7 @@
 #include <type_traits>
 
 #include "cases/all.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 
 namespace {
 
@@ -99,11 +99,11 @@ std::string argument(const bcx::cases::Case& c, const char* kind, const char* a)
   }
   if (std::strcmp(kind, "text") == 0) return a == nullptr ? "-" : "t:" + hex(a);
   if (std::strcmp(kind, "double") == 0) {
-    auto v = detail::parseDouble(a);
+    auto v = parseDouble(a);
     if (!v) bad(c, "a number argument that does not parse");
     return "d:" + bits(*v);
   }
-  auto v = detail::parseInteger(a);
+  auto v = parseInteger(a);
   if (!v || *v < -2147483648LL || *v > 4294967295LL) bad(c, "a number argument that does not parse");
   return "u:" + std::to_string(static_cast<uint32_t>(*v));
 }
@@ -131,7 +131,7 @@ int main() {
     out += std::string("row\t") + (file ? file + 1 : c.file) + ":" + std::to_string(c.line) + "\t" + c.fn;
     for (int i = 0; i < s->arity; ++i) out += "\t" + argument(c, s->params[i], c.args[i]);
     if (std::strcmp(s->result, "double") == 0) {
-      auto v = bcx::invoke::detail::parseDouble(c.expect);
+      auto v = bcx::invoke::parseDouble(c.expect);
       if (!v) bad(c, "an expected double that does not parse");
       out += "\td:" + bits(*v);
     } else {

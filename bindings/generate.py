@@ -5,9 +5,9 @@ to the library needs no edit here:
   _exports.py      the Python package's export description: each export's
                    argument bytes and kinds (its ctypes prototype), the rooms
   _functions.py    bcxlib.raw's functions, one per export, typed
-  BcxNative.g.cs   the .NET P/Invoke declarations: decorated names with
-                   StdCall and plain names with Cdecl, and the call that
-                   chooses between them
+  NativeMethods.g.cs  the .NET P/Invoke declarations (internal): decorated
+                   names with StdCall and plain names with Cdecl, and the
+                   call that chooses between them
 
 The exports, their argument bytes, the kinds of their results and arguments
 and the buffers' rooms come from the description bcx_case_rows writes (the
@@ -141,7 +141,11 @@ def csharp(exports):
         names = [CS_KEYWORDS.get(arg, arg) for arg, _ in params]
         decl = ", ".join(f"{CS_ARGS[kind]} {n}" for n, (_, kind) in zip(names, params))
         call = f"{name}({', '.join(names)})"
-        dispatch += [f"        public static {ret} {name}({decl}) =>",
+        # Not inlined: Mono resolves a P/Invoke when it compiles its caller,
+        # which must come after the safe layer's static constructor has
+        # found the library (NativeLibraryLoader.cs).
+        dispatch += ["        [MethodImpl(MethodImplOptions.NoInlining)]",
+                     f"        internal static {ret} {name}({decl}) =>",
                      f"            Stdcall32 ? Win32.{call} : Plain.{call};"]
         for out, entry, convention in ((win32, f"_{name}@{size}", "StdCall"), (plain, name, "Cdecl")):
             out += [f'            [DllImport(Library, EntryPoint = "{entry}", CallingConvention = '
@@ -149,13 +153,14 @@ def csharp(exports):
                     f"            public static extern {ret} {name}({decl});"]
     return "\n".join([
         f"// bcxlib's exports by P/Invoke. {GENERATED}",
-        "// Bcx.cs holds the rest of BcxNative (Library, Stdcall32) and the safe layer.",
+        "// NativeMethods.cs holds the rest of NativeMethods (Library, Stdcall32); Bcx.cs the safe layer.",
         "using System;",
+        "using System.Runtime.CompilerServices;",
         "using System.Runtime.InteropServices;",
         "",
         "namespace Bcxlib",
         "{",
-        "    public static partial class BcxNative",
+        "    internal static partial class NativeMethods",
         "    {",
         *dispatch,
         "",

@@ -1,7 +1,7 @@
 // Codeword bits: eight '0'/'1' characters, bit 7 first, of the exact
 // reader's value, written into a buffer of exactly the documented 9 bytes.
 #include "bcxlib.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 

@@ -10,10 +10,11 @@
 //
 // Each result is checked against a reference: exact big-number division
 // (GMP) for digit dividends with divisors in 1..429496729, and otherwise a
-// plain loop of one dividend character per step. The core's entries
-// (divideDecimal with the kernels chosen for the processor, and
-// divideDecimalBaseline without them) must also write exactly what the plain
-// form (divideDecimalPlain) writes, separately and in place.
+// plain loop of one dividend character per step. The core's fast forms
+// (divideDecimal with the kernels chosen for the processor,
+// divideDecimalBaseline without them, and divideDecimalWords, the 32-bit
+// word kernel of 32-bit x86) must also write exactly what the plain form
+// (divideDecimalPlain) writes, separately and in place.
 #include <gmp.h>
 
 #include <cstring>
@@ -21,7 +22,8 @@
 #include "bcxlib.h"
 #include "digits/chained_division.h"
 #include "digits/long_division.h"
-#include "frame/rooms.h"
+#include "digits/word_division.h"
+#include "frame/buffer_sizes.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 
@@ -87,46 +89,53 @@ std::string about(std::string_view dividend, uint32_t d) { return shown(dividend
 // The quotient room: the dividend's length plus one, at least 2.
 std::size_t quotientRoom(std::string_view dividend) { return bcx::bufferRoom("bcxDivStr", 2, dividend.size()); }
 
-// The core on one divisor: divideDecimal and divideDecimalPlain into buffers
-// of exactly the room, and divideDecimal in the dividend's own storage.
+using Divide = uint32_t (*)(std::string_view, uint32_t, char*) noexcept;
+
+struct Form {
+  const char* name;
+  Divide divide;
+};
+
+const Form kFastForms[] = {{"divideDecimal", bcx::digits::divideDecimal},
+                           {"divideDecimalBaseline", bcx::digits::divideDecimalBaseline},
+                           {"divideDecimalWords", bcx::digits::divideDecimalWords}};
+
+// The core on one divisor: each fast form and divideDecimalPlain into
+// buffers of exactly the room, and each in the dividend's own storage.
 void checkCore(std::string_view dividend, uint32_t d) {
   if (d == 0 && !dividend.empty()) return;  // outside the contract
   const Division expect = expected(dividend, d);
   const HeapBytes in = HeapBytes::bytes(dividend);
 
   HeapBytes plain(quotientRoom(dividend));
-  HeapBytes fast(quotientRoom(dividend));
   const uint32_t rp = bcx::digits::divideDecimalPlain(in.view(), d, plain.data());
-  const uint32_t rf = bcx::digits::divideDecimal(in.view(), d, fast.data());
   FUZZ_CHECK(plain.holds(expect.quotient) && rp == expect.remainder,
              "divideDecimalPlain " + about(dividend, d) + " gave " + shown(plain.view().substr(0, expect.quotient.size() + 1)) + " r " + std::to_string(rp));
-  FUZZ_CHECK(fast.holds(expect.quotient) && rf == expect.remainder,
-             "divideDecimal " + about(dividend, d) + " gave " + shown(fast.view().substr(0, expect.quotient.size() + 1)) + " r " + std::to_string(rf) +
-                 ", expected " + shown(expect.quotient) + " r " + std::to_string(expect.remainder));
-  FUZZ_CHECK(fast.view() == plain.view(), "divideDecimal wrote other bytes than divideDecimalPlain: " + about(dividend, d));
-  // The entry without the kernels chosen at run time for this processor.
-  HeapBytes base(quotientRoom(dividend));
-  const uint32_t rb = bcx::digits::divideDecimalBaseline(in.view(), d, base.data());
-  FUZZ_CHECK(rb == rp && base.view() == plain.view(),
-             "divideDecimalBaseline wrote other bytes than divideDecimalPlain: " + about(dividend, d));
-  FUZZ_CHECK(fast.untouchedFrom(expect.quotient.size() + 1),
-             "divideDecimal wrote past the quotient's NUL: " + about(dividend, d));
+  for (const Form& form : kFastForms) {
+    HeapBytes fast(quotientRoom(dividend));
+    const uint32_t rf = form.divide(in.view(), d, fast.data());
+    FUZZ_CHECK(fast.holds(expect.quotient) && rf == expect.remainder,
+               std::string(form.name) + " " + about(dividend, d) + " gave " + shown(fast.view().substr(0, expect.quotient.size() + 1)) +
+                   " r " + std::to_string(rf) + ", expected " + shown(expect.quotient) + " r " + std::to_string(expect.remainder));
+    FUZZ_CHECK(fast.view() == plain.view(),
+               std::string(form.name) + " wrote other bytes than divideDecimalPlain: " + about(dividend, d));
+    FUZZ_CHECK(fast.untouchedFrom(expect.quotient.size() + 1),
+               std::string(form.name) + " wrote past the quotient's NUL: " + about(dividend, d));
+  }
 
   // In place, the storage holding the dividend and the room's one more byte:
   // the quotient replaces the dividend's start, the rest stays as it was.
-  for (auto* divide : {&bcx::digits::divideDecimal, &bcx::digits::divideDecimalBaseline, &bcx::digits::divideDecimalPlain}) {
+  const Form plainForm{"divideDecimalPlain", bcx::digits::divideDecimalPlain};
+  for (const Form* form : {&kFastForms[0], &kFastForms[1], &kFastForms[2], &plainForm}) {
     HeapBytes same(quotientRoom(dividend));
     if (!dividend.empty()) std::memcpy(same.data(), dividend.data(), dividend.size());
-    const uint32_t ri = (*divide)({same.data(), dividend.size()}, d, same.data());
-    const char* which = divide == &bcx::digits::divideDecimal           ? "divideDecimal"
-                        : divide == &bcx::digits::divideDecimalBaseline ? "divideDecimalBaseline"
-                                                                        : "divideDecimalPlain";
+    const uint32_t ri = form->divide({same.data(), dividend.size()}, d, same.data());
     FUZZ_CHECK(same.holds(expect.quotient) && ri == expect.remainder,
-               std::string(which) + " in place " + about(dividend, d) + " gave " + shown(same.view().substr(0, expect.quotient.size() + 1)));
+               std::string(form->name) + " in place " + about(dividend, d) + " gave " + shown(same.view().substr(0, expect.quotient.size() + 1)));
     const std::size_t after = expect.quotient.size() + 1;
     for (std::size_t i = after; i < same.size(); ++i) {
       const char before = i < dividend.size() ? dividend[i] : HeapBytes::kCanary;
-      FUZZ_CHECK(same.data()[i] == before, std::string(which) + " in place wrote past the quotient's NUL: " + about(dividend, d));
+      FUZZ_CHECK(same.data()[i] == before, std::string(form->name) + " in place wrote past the quotient's NUL: " + about(dividend, d));
     }
   }
 }
@@ -147,14 +156,13 @@ void checkLong(std::string_view dividend, uint32_t d) {
   };
   HeapBytes plainSame = storage();
   bcx::digits::divideDecimalPlain({plainSame.data(), dividend.size()}, d, plainSame.data());
-  for (auto* divide : {&bcx::digits::divideDecimal, &bcx::digits::divideDecimalBaseline}) {
-    const char* which = divide == &bcx::digits::divideDecimal ? "divideDecimal" : "divideDecimalBaseline";
+  for (const Form& form : kFastForms) {
     HeapBytes out(quotientRoom(dividend));
-    FUZZ_CHECK(divide(in.view(), d, out.data()) == rp && out.view() == plain.view(),
-               std::string(which) + " wrote other bytes than divideDecimalPlain on a long run: " + about(dividend, d));
+    FUZZ_CHECK(form.divide(in.view(), d, out.data()) == rp && out.view() == plain.view(),
+               std::string(form.name) + " wrote other bytes than divideDecimalPlain on a long run: " + about(dividend, d));
     HeapBytes same = storage();
-    FUZZ_CHECK(divide({same.data(), dividend.size()}, d, same.data()) == rp && same.view() == plainSame.view(),
-               std::string(which) + " in place wrote other bytes than divideDecimalPlain on a long run: " +
+    FUZZ_CHECK(form.divide({same.data(), dividend.size()}, d, same.data()) == rp && same.view() == plainSame.view(),
+               std::string(form.name) + " in place wrote other bytes than divideDecimalPlain on a long run: " +
                    about(dividend, d));
   }
 }

@@ -72,11 +72,11 @@ std::optional<Input> inputFrom(const bcx::cases::Case& c, std::index_sequence<I.
       in.bytes += a;
       in.texts.emplace_back(a);
     } else if constexpr (std::is_same_v<T, uint32_t>) {
-      const auto v = bcx::invoke::detail::parseInteger(a);
+      const auto v = bcx::invoke::parseInteger(a);
       if (v) in.bytes += bytesOf(static_cast<uint32_t>(*v));
       ok = ok && v.has_value();
     } else if constexpr (std::is_same_v<T, double>) {
-      const auto v = bcx::invoke::detail::parseDouble(a);
+      const auto v = bcx::invoke::parseDouble(a);
       if (v) in.bytes += bytesOf(*v);
       ok = ok && v.has_value();
     }

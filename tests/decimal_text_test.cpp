@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bcxlib.h"
-#include "frame/rooms.h"
+#include "frame/buffer_sizes.h"
 
 namespace {
 

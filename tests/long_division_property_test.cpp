@@ -20,9 +20,10 @@
 #include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/chained_division.h"
+#include "digits/division_dispatch.h"
 #include "digits/long_division.h"
-#include "support/wide_kernel.h"
-#include "frame/rooms.h"
+#include "digits/word_division.h"
+#include "frame/buffer_sizes.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ uint32_t randomExactDivisor(std::mt19937_64& rng) {
 
 
 // bcxDivStr's quotient and remainder of dividend / d, in a buffer of the
-// documented room, against GMP's.
+// documented room, against GMP's; and those of the 32-bit word kernel,
+// which bcxDivStr is only on 32-bit x86.
 void expectSameAsGmp(const std::string& dividend, uint32_t d) {
   const std::string shown = dividend.size() <= 200 ? dividend : "(" + std::to_string(dividend.size()) + " characters)";
   std::string quotient(bcx::bufferRoom("bcxDivStr", 2, dividend.size()), 'Z');
@@ -55,6 +57,9 @@ void expectSameAsGmp(const std::string& dividend, uint32_t d) {
   char* expect = mpz_get_str(nullptr, 10, q);
   EXPECT_STREQ(quotient.c_str(), expect) << shown << " / " << d;
   EXPECT_EQ(std::to_string(r), remainder) << shown << " / " << d;
+  std::string words(dividend.size() + 2, 'Z');
+  EXPECT_EQ(bcx::digits::divideDecimalWords(dividend, d, words.data()), r) << shown << " / " << d << ", words";
+  EXPECT_STREQ(words.c_str(), expect) << shown << " / " << d << ", words";
   free(expect);
   mpz_clears(n, q, nullptr);
 }
@@ -85,14 +90,19 @@ const uint32_t kEdgeDivisors[] = {1,         2,          3,        7,         10
 
 using Divide = uint32_t (*)(std::string_view, uint32_t, char*) noexcept;
 
-// Both fast entries against the plain loop, into separate buffers and in
+// Every fast form: the one the processor gets, the one every processor of
+// the target has, and the 32-bit word kernel (the first two on 32-bit x86).
+const Divide kFastForms[] = {bcx::digits::divideDecimal, bcx::digits::divideDecimalBaseline,
+                             bcx::digits::divideDecimalWords};
+
+// The fast forms against the plain loop, into separate buffers and in
 // place: the same quotient, remainder and NUL, and every byte after the NUL
 // as it was (the separate buffers are compared whole).
 void expectSameAsPlain(const std::string& dividend, uint32_t d) {
   const std::size_t len = dividend.size();
   std::string plain(len + 8, '\x5a');
   const uint32_t rp = bcx::digits::divideDecimalPlain(dividend, d, plain.data());
-  for (Divide divide : {Divide{bcx::digits::divideDecimal}, Divide{bcx::digits::divideDecimalBaseline}}) {
+  for (Divide divide : kFastForms) {
     std::string fast(len + 8, '\x5a');
     ASSERT_EQ(divide(dividend, d, fast.data()), rp) << "divisor " << d << " dividend " << dividend;
     ASSERT_EQ(fast, plain) << "divisor " << d << " dividend " << dividend;
@@ -125,7 +135,7 @@ TEST(LongDivision, FastPathEqualsPlainPathAtEveryLengthAndEdgeDivisor) {
 // place of a round, which ends the rounds there. Reports a skip elsewhere,
 // where the tests above reach the baseline only.
 TEST(LongDivision, WideKernelEqualsPlainPath) {
-  if (!bcx::testing::wideDivisionKernelAvailable())
+  if (bcx::digits::divisionKernel() != bcx::digits::DivisionKernel::kWide)
     GTEST_SKIP() << "no wide (AVX2) division kernel on this processor or target";
   std::mt19937_64 rng(32);
   for (std::size_t len = bcx::digits::kReciprocalFrom; len <= bcx::digits::kReciprocalFrom + 96; ++len) {
@@ -311,7 +321,7 @@ TEST(LongDivision, QuotientOverlappingTheDividendFromBeforeEqualsPlainPath) {
     const std::size_t length = std::strlen(plain.c_str());
     for (std::size_t shift : {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{100},
                               chunk + 3}) {
-      for (Divide divide : {Divide{bcx::digits::divideDecimal}, Divide{bcx::digits::divideDecimalBaseline}}) {
+      for (Divide divide : kFastForms) {
         std::string storage = std::string(shift, '#') + dividend + std::string(1, '\0');
         ASSERT_EQ(divide({storage.data() + shift, dividend.size()}, d, storage.data()), rp)
             << "divisor " << d << " shift " << shift;
@@ -337,31 +347,45 @@ TEST(LongDivision, LongRunsMatchExactBigNumberDivision) {
 
 #if defined(__linux__)
 // The dividend's NUL as the last byte before an inaccessible page: a read
-// past it faults. Lengths on both sides of every block size.
+// past it faults. Lengths on both sides of every block size and of the
+// chains' runs; the fast forms are given the dividend without its NUL, so
+// that a read of even the NUL faults.
 TEST(LongDivision, ReadsNothingPastTheDividend) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  void* map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const std::size_t pages = 4;  // room for three chunks of the word kernel's chains
+  void* map = mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(map, MAP_FAILED);
   char* const base = static_cast<char*>(map);
-  ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+  char* const guard = base + pages * page;
+  ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
   std::mt19937_64 rng(19);
-  std::vector<char> quotient(page + 1);
-  for (std::size_t len = 0; len < 700; ++len) {
+  std::vector<char> quotient(pages * page + 1);
+  std::vector<std::size_t> lengths;
+  for (std::size_t len = 0; len < 700; ++len) lengths.push_back(len);
+  for (std::size_t len : {2047, 2048, 2049, 4100, 6143, 6160, 8190}) lengths.push_back(len);
+  for (std::size_t len : lengths) {
     const std::string digits = randomDigits(rng, len);
-    char* const dividend = base + page - len - 1;
+    char* const dividend = guard - len - 1;
     std::memcpy(dividend, digits.c_str(), len + 1);
     char remainder[bcx::kUnsignedTextRoom];
     ASSERT_EQ(bcxDivStr(dividend, "900", quotient.data(), remainder), quotient.data());
     std::string plain(len + 2, '\0');
     bcx::digits::divideDecimalPlain(digits, 900, plain.data());
     ASSERT_STREQ(quotient.data(), plain.c_str());
+    // The digits alone against the page, for the core's forms.
+    std::memcpy(guard - len, digits.data(), len);
+    for (Divide divide : kFastForms) {
+      divide({guard - len, len}, 900, quotient.data());
+      ASSERT_STREQ(quotient.data(), plain.c_str()) << len << " digits";
+    }
+    std::memcpy(dividend, digits.c_str(), len + 1);
     // In place, as the base-900 conversion divides (an empty dividend would
     // need room for "0" and its NUL).
     if (len > 0) {
       ASSERT_EQ(bcxDivStr(dividend, "7", dividend, nullptr), dividend);
     }
   }
-  munmap(map, 2 * page);
+  munmap(map, (pages + 1) * page);
 }
 #endif
 
@@ -395,6 +419,9 @@ TEST(LongDivision, FastPathEqualsPlainPathOnEveryInput) {
     std::string baseline(len + 2, '\x5a');
     ASSERT_EQ(bcx::digits::divideDecimalBaseline(dividend, d, baseline.data()), rp);
     ASSERT_EQ(baseline, plain);
+    std::string words(len + 2, '\x5a');
+    ASSERT_EQ(bcx::digits::divideDecimalWords(dividend, d, words.data()), rp) << "divisor " << d << " length " << len;
+    ASSERT_EQ(words, plain) << "divisor " << d << " length " << len;
     ASSERT_EQ(rp, rf) << "divisor " << d << " length " << len;
     ASSERT_EQ(plain, fast) << "divisor " << d << " length " << len;
 

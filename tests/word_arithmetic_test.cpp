@@ -8,7 +8,7 @@
 #include <string>
 
 #include "digits/high_multiply.h"
-#include "frame/byte_order.h"
+#include "common/byte_order.h"
 
 namespace {
 

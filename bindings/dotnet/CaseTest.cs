@@ -1,7 +1,10 @@
 // Runs the C++ suites' case tables (the file bcx_case_rows writes) through
-// BcxNative, and through Bcx where a row fits its string form (an export Bcx
-// does not wrap is named in the summary), and checks that the declarations
-// match the export table. Exits 1 on any mismatch.
+// the internal NativeMethods, and through Bcx where a row fits its string
+// form (an export Bcx does not wrap is named in the summary): the value, or
+// the exception where the library refuses, and the Try form's answer. Checks
+// that the declarations match the export table and that Bcx is the
+// assembly's one public type, and with Bcxlib.xml that its documentation
+// describes every public member. Exits 1 on any mismatch.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -54,14 +57,21 @@ static class CaseTest
     }
     static double DoubleField(string field) => BitConverter.Int64BitsToDouble(Convert.ToInt64(field.Substring(2), 16));
     static byte[] WithNul(byte[] text) { var b = new byte[text.Length + 1]; text.CopyTo(b, 0); return b; }
-    static string Latin1(byte[] bytes) => Bcx.FromBytes(bytes, 0, bytes.Length);
+    static string Latin1(byte[] bytes) => new string(bytes.Select(b => (char)b).ToArray());
+
+    static readonly Assembly Library = typeof(Bcx).Assembly;
+    static readonly Type Native = Library.GetType("Bcxlib.NativeMethods", true);
+    const BindingFlags Internal = BindingFlags.NonPublic | BindingFlags.Static;
 
     // ---- the declarations against the export table
 
     static void CheckDeclarations(List<Export> exports)
     {
-        var native = typeof(BcxNative);
+        var native = Native;
         var flags = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static;
+        var exported = Library.GetExportedTypes().Select(t => t.FullName).ToList();
+        if (!exported.SequenceEqual(new[] { "Bcxlib.Bcx" }))
+            Fail("Bcxlib.dll", "public types " + string.Join(", ", exported) + ", the safe layer Bcxlib.Bcx alone expected");
         Type win32 = native.GetNestedType("Win32", BindingFlags.NonPublic);
         Type plain = native.GetNestedType("Plain", BindingFlags.NonPublic);
         foreach (Type cls in new[] { win32, plain })
@@ -92,13 +102,13 @@ static class CaseTest
                 if (stdcall && bytes != e.Bytes)
                     Fail(cls.Name + "." + e.Name, "arguments take " + bytes + " bytes, the export " + e.Bytes);
             }
-            MethodInfo pub = native.GetMethod(e.Name, BindingFlags.Public | BindingFlags.Static, null, types, null);
-            if (pub == null || pub.ReturnType != Results[e.Result])
-                Fail("BcxNative." + e.Name, "missing, or of another signature");
+            MethodInfo dispatch = native.GetMethod(e.Name, Internal, null, types, null);
+            if (dispatch == null || dispatch.ReturnType != Results[e.Result] || !dispatch.IsAssembly)
+                Fail("NativeMethods." + e.Name, "missing, not internal, or of another signature");
         }
     }
 
-    // ---- rows through BcxNative, with canary-filled buffers, pinned
+    // ---- rows through NativeMethods, with canary-filled buffers, pinned
 
     // (function, argument) -> (fixed room, or 0: the first text's length + 1, at least)
     static readonly Dictionary<string, int[]> Rooms = new Dictionary<string, int[]>();
@@ -114,9 +124,11 @@ static class CaseTest
     static void CheckRooms()
     {
         // The safe layer's fixed rooms, against the library's table.
+        Type rooms = Library.GetType("Bcxlib.Rooms", true);
+        Func<string, int> room = name => (int)rooms.GetField(name, Internal).GetValue(null);
         var want = new[] {
-            ("bcxConvertNumberToString/1", Bcx.NumberRoom, 0), ("bcxDivStr/3", Bcx.NumberRoom, 0),
-            ("bcxCodewordToBinary/1", Bcx.CodewordRoom, 0), ("bcxDivStr/2", 0, Bcx.LeastQuotientRoom) };
+            ("bcxConvertNumberToString/1", room("Number"), 0), ("bcxDivStr/3", room("Number"), 0),
+            ("bcxCodewordToBinary/1", room("Codeword"), 0), ("bcxDivStr/2", 0, room("LeastQuotient")) };
         foreach (var w in want)
         {
             int[] r;
@@ -197,7 +209,7 @@ static class CaseTest
                 else if (a == "@same") { buffers.Same((byte[])values[0]); values[i] = values[0]; }
                 else throw new FormatException(a);
             }
-            MethodInfo m = typeof(BcxNative).GetMethod(e.Name, values.Select((v, i) => Kinds[e.Params[i]]).ToArray());
+            MethodInfo m = Native.GetMethod(e.Name, Internal, null, values.Select((v, i) => Kinds[e.Params[i]]).ToArray(), null);
             object got = m.Invoke(null, values);
             if (got is IntPtr)
             {
@@ -216,39 +228,124 @@ static class CaseTest
 
     // ---- rows through Bcx, where the row is a plain call of strings
 
-    static readonly Dictionary<string, Func<object[], object>> Safe = new Dictionary<string, Func<object[], object>>
+    // A safe-layer method, and its Try form where it has one: the methods
+    // that may refuse a present text (an empty one, a divisor of 0).
+    class SafeCall
     {
-        {"bcxGetEvenSum", a => Bcx.EvenSum((string)a[0])},
-        {"bcxGetOddSum", a => Bcx.OddSum((string)a[0])},
-        {"bcxGetTotalSum", a => Bcx.TotalSum((string)a[0])},
-        {"bcxAreAllCharacterDigits", a => Bcx.AreAllCharacterDigits((string)a[0])},
-        {"bcxGetNumberOfDigitsAtStart", a => Bcx.NumberOfDigitsAtStart((string)a[0])},
-        {"bcxGetLongFromDouble", a => Bcx.LongFromDouble((double)a[0])},
-        {"bcxGetLongFromString", a => Bcx.LongFromString((string)a[0])},
-        {"bcxConvertNumberToString", a => Bcx.ConvertNumberToString((uint)a[0])},
-        {"bcxDivStr", a => { var r = Bcx.DivStr((string)a[0], (string)a[1]); return r.Quotient == null ? null : r.Quotient + " " + r.Remainder; }},
-        {"bcxGetEan8CheckDigit", a => Bcx.Ean8CheckDigit((string)a[0])},
-        {"bcxGetEan13CheckDigit", a => Bcx.Ean13CheckDigit((string)a[0])},
-        {"bcxGetUpcACheckDigit", a => Bcx.UpcACheckDigit((string)a[0])},
-        {"bcxGetSSCCCheckChar", a => Bcx.SSCCCheckChar((string)a[0])},
-        {"bcxGetStd2Of5CheckDigit", a => Bcx.Std2Of5CheckDigit((string)a[0])},
-        {"bcxGetPostnetCheckDigit", a => Bcx.PostnetCheckDigit((string)a[0])},
-        {"bcxGetSupp2CheckDigit", a => Bcx.Supp2CheckDigit((string)a[0])},
-        {"bcxGetSupp5CheckDigit", a => Bcx.Supp5CheckDigit((string)a[0])},
-        {"bcxGetCode128RefinedData", a => Bcx.Code128RefinedData((string)a[0])},
-        {"bcxFilterNumbers", a => Bcx.FilterNumbers((string)a[0])},
-        {"bcxFilterAlphaNum", a => Bcx.FilterAlphaNum((string)a[0])},
-        {"bcxIsInputStringValid", a => Bcx.IsInputStringValid((string)a[0])},
-        {"bcxIsSpecialChar", a => Bcx.IsSpecialChar((string)a[0])},
-        {"bcxIsTextChar", a => Bcx.IsTextChar((string)a[0])},
-        {"bcxContainsSpecialChars", a => Bcx.ContainsSpecialChars((string)a[0])},
-        {"bcxContainsTextChars", a => Bcx.ContainsTextChars((string)a[0])},
-        {"bcxCodewordToBinary", a => Bcx.CodewordToBinary((string)a[0])},
-        {"bcxGetSymPos", a => Bcx.SymPos((string)a[0], (string)a[1])},
-        {"bcxIsValidSymbol", a => Bcx.IsValidSymbol((string)a[0], (string)a[1])},
-        {"bcxMIN3", a => Bcx.MIN3((double)a[0], (double)a[1], (double)a[2])},
-        {"bcxMAX3", a => Bcx.MAX3((double)a[0], (double)a[1], (double)a[2])},
+        public Func<object[], object> Call;
+        public Func<object[], (bool, object)> Try;
+    }
+    delegate bool TryInt(string s, out int result);
+    delegate bool TryText(string s, out string result);
+
+    static SafeCall Plain(Func<object[], object> call) => new SafeCall { Call = call };
+    static SafeCall Check(Func<string, int> call, TryInt tryCall) => new SafeCall {
+        Call = a => call((string)a[0]),
+        Try = a => { int r; bool ok = tryCall((string)a[0], out r); return (ok, r); } };
+    static SafeCall Text(Func<string, string> call, TryText tryCall) => new SafeCall {
+        Call = a => call((string)a[0]),
+        Try = a => { string r; bool ok = tryCall((string)a[0], out r); return (ok, r); } };
+
+    static readonly Dictionary<string, SafeCall> Safe = new Dictionary<string, SafeCall>
+    {
+        {"bcxGetEvenSum", Plain(a => Bcx.EvenSum((string)a[0]))},
+        {"bcxGetOddSum", Plain(a => Bcx.OddSum((string)a[0]))},
+        {"bcxGetTotalSum", Plain(a => Bcx.TotalSum((string)a[0]))},
+        {"bcxAreAllCharacterDigits", Plain(a => Bcx.AreAllCharacterDigits((string)a[0]))},
+        {"bcxGetNumberOfDigitsAtStart", Plain(a => Bcx.NumberOfDigitsAtStart((string)a[0]))},
+        {"bcxGetLongFromDouble", Plain(a => Bcx.LongFromDouble((double)a[0]))},
+        {"bcxGetLongFromString", Plain(a => Bcx.LongFromString((string)a[0]))},
+        {"bcxConvertNumberToString", Plain(a => Bcx.ConvertNumberToString((uint)a[0]))},
+        {"bcxDivStr", new SafeCall {
+            Call = a => { var r = Bcx.DivStr((string)a[0], (string)a[1]); return r.Quotient + " " + r.Remainder; },
+            Try = a => { string q, r; bool ok = Bcx.TryDivStr((string)a[0], (string)a[1], out q, out r);
+                         return (ok, ok ? q + " " + r : q ?? r); } }},
+        {"bcxGetEan8CheckDigit", Check(Bcx.Ean8CheckDigit, Bcx.TryEan8CheckDigit)},
+        {"bcxGetEan13CheckDigit", Check(Bcx.Ean13CheckDigit, Bcx.TryEan13CheckDigit)},
+        {"bcxGetUpcACheckDigit", Check(Bcx.UpcACheckDigit, Bcx.TryUpcACheckDigit)},
+        {"bcxGetSSCCCheckChar", Check(Bcx.SsccCheckDigit, Bcx.TrySsccCheckDigit)},
+        {"bcxGetStd2Of5CheckDigit", Check(Bcx.Std2Of5CheckDigit, Bcx.TryStd2Of5CheckDigit)},
+        {"bcxGetPostnetCheckDigit", Check(Bcx.PostnetCheckDigit, Bcx.TryPostnetCheckDigit)},
+        {"bcxGetSupp2CheckDigit", Check(Bcx.Supp2CheckDigit, Bcx.TrySupp2CheckDigit)},
+        {"bcxGetSupp5CheckDigit", Check(Bcx.Supp5CheckDigit, Bcx.TrySupp5CheckDigit)},
+        {"bcxGetCode128RefinedData", Text(Bcx.Code128RefinedData, Bcx.TryCode128RefinedData)},
+        {"bcxFilterNumbers", Text(Bcx.FilterNumbers, Bcx.TryFilterNumbers)},
+        {"bcxFilterAlphaNum", Text(Bcx.FilterAlphaNum, Bcx.TryFilterAlphaNum)},
+        {"bcxIsInputStringValid", Plain(a => Bcx.IsInputStringValid((string)a[0]))},
+        {"bcxIsSpecialChar", Plain(a => Bcx.IsSpecialChar((string)a[0]))},
+        {"bcxIsTextChar", Plain(a => Bcx.IsTextChar((string)a[0]))},
+        {"bcxContainsSpecialChars", Plain(a => Bcx.ContainsSpecialChars((string)a[0]))},
+        {"bcxContainsTextChars", Plain(a => Bcx.ContainsTextChars((string)a[0]))},
+        {"bcxCodewordToBinary", Text(Bcx.CodewordToBinary, Bcx.TryCodewordToBinary)},
+        {"bcxGetSymPos", Plain(a => Bcx.SymPos((string)a[0], (string)a[1]))},
+        {"bcxIsValidSymbol", Plain(a => Bcx.IsValidSymbol((string)a[0], (string)a[1]))},
+        {"bcxMIN3", Plain(a => Bcx.Min3((double)a[0], (double)a[1], (double)a[2]))},
+        {"bcxMAX3", Plain(a => Bcx.Max3((double)a[0], (double)a[1], (double)a[2]))},
     };
+
+    // The exception the safe layer must raise for a row, null where it
+    // answers: an absent text always; for a method with a Try form, an
+    // empty first text, or a division the library refuses. The library's
+    // answer there must be its absent-input value, or the safe layer would
+    // hide a real result.
+    static Type Refusal(Export e, object[] values, string want, out string absentValue)
+    {
+        absentValue = e.Result == "buffer" ? "(null)" : e.Name == "bcxGetSSCCCheckChar" ? "0" : "-1";
+        if (values.Any(v => v == null)) return typeof(ArgumentNullException);
+        if (Safe[e.Name].Try == null) return null;
+        if (e.Name == "bcxDivStr")
+            return want == "(null)" ? typeof(DivideByZeroException) : null;
+        return (string)values[0] == "" ? typeof(ArgumentException) : null;
+    }
+
+    static void CheckSafe(string where, Export e, object[] values, string want)
+    {
+        SafeCall s = Safe[e.Name];
+        string absentValue;
+        Type refusal = Refusal(e, values, want, out absentValue);
+        if (refusal != null && refusal != typeof(ArgumentNullException) && want != absentValue)
+            Fail(where, "Bcx refuses a text the library answers \"" + want + "\" for");
+        string shown;
+        try
+        {
+            shown = Show(s.Call(values));
+        }
+        catch (Exception x)
+        {
+            shown = x.GetType().Name;
+        }
+        string expected = refusal == null ? want : refusal.Name;
+        if (shown != expected) Fail(where, "Bcx gave " + shown + ", expected " + expected);
+        if (s.Try == null) return;
+        var answer = s.Try(values);
+        string tried = answer.Item1 ? Show(answer.Item2) : "false";
+        if (tried != (refusal == null ? want : "false")) Fail(where, "the Try form gave " + tried + ", expected " + (refusal == null ? want : "false"));
+    }
+
+    // Texts no 8-bit text can hold: a character above U+00FF, a NUL inside.
+    static void CheckUnencodable()
+    {
+        foreach (string text in new[] { "40063813339\u0100", "4006\03813339", "\u20AC" })
+        {
+            var calls = new (string, Action)[] {
+                ("Ean13CheckDigit", () => Bcx.Ean13CheckDigit(text)),
+                ("EvenSum", () => Bcx.EvenSum(text)),
+                ("FilterNumbers", () => Bcx.FilterNumbers(text)),
+                ("DivStr", () => Bcx.DivStr(text, "7")),
+                ("DivStr divisor", () => Bcx.DivStr("7", text)),
+                ("SymPos", () => Bcx.SymPos("ABC", text)) };
+            foreach (var call in calls)
+            {
+                Type got = null;
+                try { call.Item2(); } catch (Exception x) { got = x.GetType(); }
+                if (got != typeof(ArgumentException)) Fail("unencodable " + call.Item1, "gave " + (got == null ? "a result" : got.Name));
+            }
+            int digit;
+            string q, r;
+            if (Bcx.TryEan13CheckDigit(text, out digit) || Bcx.TryDivStr(text, "7", out q, out r))
+                Fail("unencodable Try", "answered true for " + text);
+        }
+    }
 
     // The safe layer always gives full-room buffers and a remainder: rows
     // with an absent or in-place buffer, or no remainder, are the raw layer's,
@@ -268,9 +365,42 @@ static class CaseTest
         e.Result == "double" ? "d:" + BitConverter.DoubleToInt64Bits(DoubleField(expect)).ToString("x16")
                              : Latin1(TextField(expect));
 
+    // ---- the XML documentation: every public type and member described
+
+    static string DocId(MethodInfo m)
+    {
+        var types = m.GetParameters().Select(p => p.ParameterType.IsByRef
+            ? p.ParameterType.GetElementType().FullName + "@" : p.ParameterType.FullName).ToArray();
+        return "M:" + m.DeclaringType.FullName + "." + m.Name + (types.Length == 0 ? "" : "(" + string.Join(",", types) + ")");
+    }
+
+    static void CheckDocumentation(string xmlPath)
+    {
+        var doc = new System.Xml.XmlDocument();
+        doc.Load(xmlPath);
+        var summaries = new Dictionary<string, string>();
+        foreach (System.Xml.XmlElement member in doc.SelectNodes("/doc/members/member"))
+            summaries[member.GetAttribute("name")] = (member.SelectSingleNode("summary")?.InnerText ?? "").Trim();
+        var wanted = new List<string>();
+        foreach (Type t in Library.GetExportedTypes())
+        {
+            wanted.Add("T:" + t.FullName);
+            wanted.AddRange(t.GetMethods(BindingFlags.Public | BindingFlags.Static | BindingFlags.DeclaredOnly).Select(DocId));
+            wanted.AddRange(t.GetFields(BindingFlags.Public | BindingFlags.Static).Select(f => "F:" + t.FullName + "." + f.Name));
+        }
+        foreach (string id in wanted)
+        {
+            string summary;
+            if (!summaries.TryGetValue(id, out summary) || summary == "")
+                Fail(xmlPath, "no summary for " + id);
+        }
+        Console.WriteLine($"{wanted.Count} public types and members documented in {Path.GetFileName(xmlPath)}");
+    }
+
     static int Main(string[] argv)
     {
-        if (argv.Length != 1) { Console.Error.WriteLine("usage: bcx_dotnet_cases CASES.tsv"); return 2; }
+        if (argv.Length != 1 && argv.Length != 2) { Console.Error.WriteLine("usage: bcx_dotnet_cases CASES.tsv [Bcxlib.xml]"); return 2; }
+        if (argv.Length == 2) CheckDocumentation(argv[1]);
         var exports = new List<Export>();
         var rows = new List<string[]>();
         foreach (var line in File.ReadAllLines(argv[0]))
@@ -284,6 +414,7 @@ static class CaseTest
         if (exports.Count == 0 || rows.Count == 0) { Console.Error.WriteLine("no exports or no rows in " + argv[0]); return 2; }
         CheckDeclarations(exports);
         CheckRooms();
+        CheckUnencodable();
 
         int native = 0, safe = 0;
         foreach (var row in rows)
@@ -296,7 +427,7 @@ static class CaseTest
             bool clean;
             object got = RunNative(e, args, out clean);
             string shown = Show(got) + (clean ? "" : " !wrote-outside");
-            if (shown != want) Fail(where, "BcxNative gave \"" + shown + "\", expected \"" + want + "\"");
+            if (shown != want) Fail(where, "NativeMethods gave \"" + shown + "\", expected \"" + want + "\"");
             native++;
 
             if (SafeFits(e, args))
@@ -304,15 +435,14 @@ static class CaseTest
                 var values = args.Where((a, i) => e.Params[i] != "buffer").Select((a, i) =>
                     a == "-" ? null : a.StartsWith("t:") ? Latin1(TextField(a)) :
                     a.StartsWith("d:") ? (object)DoubleField(a) : uint.Parse(a.Substring(2))).ToArray();
-                string safeShown = Show(Safe[e.Name](values));
-                if (safeShown != want) Fail(where, "Bcx gave \"" + safeShown + "\", expected \"" + want + "\"");
+                CheckSafe(where, e, values, want);
                 safe++;
             }
         }
         var unwrapped = exports.Where(x => !Safe.ContainsKey(x.Name)).Select(x => x.Name).ToList();
         foreach (var name in Safe.Keys.Where(n => !exports.Any(x => x.Name == n)))
             Fail("Bcx", "wraps " + name + ", which is not an export");
-        Console.WriteLine($"{exports.Count} declarations checked; {native} case rows through BcxNative, {safe} through Bcx; " +
+        Console.WriteLine($"{exports.Count} declarations checked; {native} case rows through NativeMethods, {safe} through Bcx; " +
                           (unwrapped.Count == 0 ? "" : $"not in Bcx: {string.Join(", ", unwrapped)}; ") + $"{failures} failures");
         return failures == 0 ? 0 : 1;
     }

@@ -14,4 +14,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/${BCX_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# CMake packages in the target's tree and where the consumer points
+# (CMAKE_PREFIX_PATH: an unpacked bcxlib archive, for one): ONLY would hide
+# the latter. A package's version file refuses it to the wrong pointer size.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)

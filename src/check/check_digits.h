@@ -16,7 +16,7 @@
 
 #include "digits/digit_sums.h"
 #include "digits/number_reader.h"
-#include "frame/wrap.h"
+#include "common/wrapping_integers.h"
 
 namespace bcx::check {
 

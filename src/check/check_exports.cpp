@@ -5,7 +5,7 @@
 #include "bcxlib.h"
 #include "check/check_digits.h"
 #include "check/fault_guard.h"
-#include "frame/text.h"
+#include "common/text.h"
 
 using namespace bcx;
 

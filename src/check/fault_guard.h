@@ -5,9 +5,9 @@
 // with -1 and the host goes on. There the three exports are small assembly
 // wrappers that call the C++ function, which does the whole work from the
 // absence test on and is named BCX_UNGUARDED(export):
-//   x86  (fault_guard_win32.S) the wrapper links an exception-registration
+//   x86  (fault_guard_x86.S) the wrapper links an exception-registration
 //        record into the thread's handler chain around the call;
-//   x64  (fault_guard_win64.S) the wrapper's unwind information names a
+//   x64  (fault_guard_x64.S) the wrapper's unwind information names a
 //        handler, found by the system's table-based dispatch, that unwinds
 //        the calculator's frames back to the wrapper.
 // Elsewhere the C++ function is the export itself and a bad address faults

@@ -5,7 +5,7 @@
 #include "digits/digit_sums.h"
 #include "digits/long_division.h"
 #include "digits/number_reader.h"
-#include "frame/text.h"
+#include "common/text.h"
 
 using namespace bcx;
 

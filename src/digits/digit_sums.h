@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "digits/decimal_blocks.h"
-#include "digits/text_end.h"
-#include "frame/byte_order.h"
-#include "frame/text.h"
+#include "digits/text_kinds.h"
+#include "common/byte_order.h"
+#include "common/text.h"
 
 namespace bcx::digits {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/text.h"
+#include "common/text.h"
 
 namespace bcx::digits {
 

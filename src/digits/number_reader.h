@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "digits/read_number.h"
-#include "digits/text_end.h"
+#include "digits/text_kinds.h"
 
 namespace bcx::digits {
 

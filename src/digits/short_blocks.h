@@ -27,7 +27,7 @@
 #include "digits/division_state.h"
 #include "digits/high_multiply.h"
 #include "digits/long_division.h"
-#include "frame/byte_order.h"
+#include "common/byte_order.h"
 
 namespace bcx::digits {
 

@@ -2,8 +2,8 @@
 // and the bytes 0x80-0xFF in no class whatever the signedness of char.
 #pragma once
 
-#include "frame/ascii_digits.h"
-#include "frame/text.h"
+#include "common/ascii_digits.h"
+#include "common/text.h"
 
 namespace bcx::screen {
 

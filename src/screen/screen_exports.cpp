@@ -1,6 +1,6 @@
 // Exported filters, the first-character screen and the code classification.
 #include "bcxlib.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "screen/char_classes.h"
 #include "screen/code_classes.h"
 #include "screen/filters.h"
@@ -21,7 +21,7 @@ int32_t classify(const char* code, bool (*test)(int32_t)) noexcept {
 }
 
 int32_t classifyList(const char* codes, bool (*test)(int32_t)) noexcept {
-  return !absentOrEmpty(codes) && screen::anyTokenIs(view(codes), test) ? 1 : 0;
+  return !absentOrEmpty(codes) && screen::anyTokenIs(codes, test) ? 1 : 0;
 }
 
 }  // namespace

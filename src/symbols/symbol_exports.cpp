@@ -1,9 +1,7 @@
 // Exported codeword, symbol and extreme functions.
-#include <cstring>
-
 #include "bcxlib.h"
 #include "digits/number_reader.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "symbols/symbols.h"
 
 using namespace bcx;
@@ -11,7 +9,7 @@ using namespace bcx;
 namespace {
 
 // One first-occurrence search over the caller's texts, byte for byte.
-const char* findSymbol(const char* set, const char* symbol) noexcept { return std::strstr(set, symbol); }
+const char* findSymbol(const char* set, const char* symbol) noexcept { return scan::findText(set, symbol); }
 
 }  // namespace
 

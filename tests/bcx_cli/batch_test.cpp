@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "batch.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "items.h"
 #include "messages.h"
 #include "records.h"

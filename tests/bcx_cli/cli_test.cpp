@@ -274,17 +274,36 @@ const Row kRows[] = {
      "(01)09501101530003(3103)000189(17)141120(10)AB-123 ok\n(253)9501101530003ABC ok\n"
      "(8018)950110153000000014 ok\n", 0},
     {"Gs1BadCheckDigit", {"verify", "gs1", "(10)AB(00)106141411234567898"},
-     "(10)AB(00)106141411234567898 bad (AI (00) check digit 8, expected 7)\n", 1},
+     "(10)AB(00)106141411234567898 bad ((00) 106141411234567898: check digit 8, expected 7)\n", 1},
     {"Gs1BadCheckDigitJsonl", {"verify", "gs1", "-f", "jsonl", "(01)09501101530004"},
-     "{\"item\":\"(01)09501101530004\",\"answer\":null,\"status\":\"bad\",\"reason\":\"AI (01) check digit 4, "
-     "expected 3\"}\n", 1},
+     "{\"item\":\"(01)09501101530004\",\"answer\":null,\"status\":\"bad\",\"reason\":\"(01) 09501101530004: check "
+     "digit 4, expected 3\"}\n", 1},
+    // Whatever the syntax, the answer is the bracketed form.
+    {"Gs1ThreeSyntaxes",
+     {"verify", "gs1", "-f", "tsv", "(01)09501101530003(10)AB12", "]d20109501101530003\x1d" "10AB12",
+      "https://example.com/01/09501101530003/10/AB12"},
+     "(01)09501101530003(10)AB12\t(01)09501101530003(10)AB12\tok\t\n"
+     "]d20109501101530003\x1d" "10AB12\t(01)09501101530003(10)AB12\tok\t\n"
+     "https://example.com/01/09501101530003/10/AB12\t(01)09501101530003(10)AB12\tok\t\n", 0},
+    // An ok item after a bad one carries no reason of its own.
+    {"Gs1OkAfterBad", {"verify", "gs1", "-f", "jsonl", "(10)AB", "(00)106141411234567897"},
+     "{\"item\":\"(10)AB\",\"answer\":null,\"status\":\"bad\",\"reason\":\"(10) needs one of (01) (02) (03) "
+     "(8006) (8026)\"}\n"
+     "{\"item\":\"(00)106141411234567897\",\"answer\":\"(00)106141411234567897\",\"status\":\"ok\"}\n", 1},
+    {"Gs1ScanDataText", {"verify", "gs1", "]C1010950110153000317261231"},
+     "]C1010950110153000317261231 ok (01)09501101530003(17)261231\n", 0},
+    {"Gs1Rules", {"verify", "gs1", "(01)09501101530003(17)261331", "(10)AB12", "(01)09501101530003(37)5"},
+     "(01)09501101530003(17)261331 bad ((17) 261331: month 13)\n"
+     "(10)AB12 bad ((10) needs one of (01) (02) (03) (8006) (8026))\n"
+     "(01)09501101530003(37)5 bad ((01) and (37) may not stand together)\n", 1},
     {"Gs1Syntax", {"verify", "gs1", "01)x", "(01", "(1)x", "(01)(17)1", "(01)0950110153000", "(01)0950110153000x"},
-     "01)x\terror: character 1: expected '(' and an application identifier\n"
+     "01)x\terror: character 1: expected '(' and an AI (bracketed), ']' and a symbology identifier (scan data), or "
+     "http:// or https:// (a Digital Link URI)\n"
      "(01\terror: character 4: expected ')' after the application identifier\n"
      "(1)x\terror: character 2: an application identifier has 2 to 4 digits\n"
-     "(01)(17)1\terror: character 5: AI (01) has no data\n"
-     "(01)0950110153000\terror: character 5: AI (01) has 13 characters of data, not 14\n"
-     "(01)0950110153000x\terror: character 18: AI (01): character is not a digit\n", 2, {}, 6},
+     "(01)(17)1\terror: character 5: (01) has no data\n"
+     "(01)0950110153000 bad ((01) 0950110153000: 13 characters, needs 14)\n"
+     "(01)0950110153000x bad ((01) 0950110153000x: character 14 'x' is not a digit)\n", 2, {}, 4},
     {"Gs1VerifyOnly", {"check", "gs1", "(01)0950110153000"}, "", 2, {"use bcx verify gs1"}, 1},
 
     // Output formats: the same fields (item, answer, status, reason) in each.

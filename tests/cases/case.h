@@ -4,7 +4,7 @@
 // Windows host test and the fuzzers' seed corpus can include the same data.
 #pragma once
 
-#include "invoke/bcx_invoke.h"
+#include "harness/call.h"
 
 namespace bcx::cases {
 

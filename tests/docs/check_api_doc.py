@@ -5,17 +5,19 @@
              exact prototype, its decorated Windows name, the rows Arguments,
              Result, Absent input, Buffer room and Examples; every example
              call is made through ctypes and must give the documented result;
-             each buffer's room as src/frame/rooms.h gives it, in the
+             each buffer's room as src/frame/buffer_sizes.h gives it, in the
              reference and in the header's comment; the number of functions
              the introduction states
   c          the C example compiles as strict C99 and prints the documented
              output
   python     the Python example prints the documented output
-  csharp     the C# excerpts stand in bindings/dotnet/Bcx.cs and the
-             generated BcxNative.g.cs as shown; each DllImport there names an
-             export, decorated with StdCall or plain with Cdecl, with the
+  csharp     the C# excerpts stand in bindings/dotnet's sources and the
+             generated NativeMethods.g.cs as shown; each DllImport there names
+             an export, decorated with StdCall or plain with Cdecl, with the
              header's types and argument bytes, every export both ways; with
-             --mcs and --mono the host example prints the documented output
+             --assembly, --mcs and --mono the host example, built against the
+             assembly, prints the documented output (and with --expect-rid
+             loads the library of a NuGet package's runtimes/ folder)
 
 Standard library only.
 """
@@ -45,7 +47,7 @@ def exports(path):
 
 
 def buffer_rooms(path):
-    """{(name, argument index): (fixed, least)} from src/frame/rooms.h."""
+    """{(name, argument index): (fixed, least)} from src/frame/buffer_sizes.h."""
     text = read(path)
     constants = {m[1]: int(m[2]) for m in re.finditer(r"constexpr std::size_t (k\w+) = (\d+);", text)}
     value = lambda v: constants[v] if v in constants else int(v)
@@ -193,7 +195,7 @@ def param_name(param):
 
 
 def check_rooms(name, params, row, comment, rooms):
-    """The Buffer room row and the header's comment against rooms.h."""
+    """The Buffer room row and the header's comment against buffer_sizes.h."""
     types = [param_type(p) for p in params]
     texts = [param_name(p) for p, t in zip(params, types) if t == "const char*"]
     buffers = [(i, param_name(p)) for i, (p, t) in enumerate(zip(params, types)) if t == "char*"]
@@ -210,9 +212,9 @@ def check_rooms(name, params, row, comment, rooms):
             doc = [f"`{buf}`: the {text}'s length + 1 characters" + (f", at least {least}" if least > 1 else "")]
             header = [f"room: strlen({text}) + 1" + (f", at least {least}" if least > 1 else "")]
         if not any(d in row for d in doc):
-            fail(f"{name}: the Buffer room row does not say {doc[0]!r} (rooms.h): {row!r}")
+            fail(f"{name}: the Buffer room row does not say {doc[0]!r} (buffer_sizes.h): {row!r}")
         if not any(h in comment for h in header):
-            fail(f"{name}: the header's comment does not say {header[0]!r} (rooms.h): {comment!r}")
+            fail(f"{name}: the header's comment does not say {header[0]!r} (buffer_sizes.h): {comment!r}")
 
 
 def check_reference(args):
@@ -229,7 +231,7 @@ def check_reference(args):
         fail(f"the introduction states {stated[1] if stated else 'no'} functions, exports.inc holds {len(table)}")
     for key in rooms:
         if key[0] not in dict(table):
-            fail(f"rooms.h names {key[0]}, which exports.inc does not hold")
+            fail(f"buffer_sizes.h names {key[0]}, which exports.inc does not hold")
 
     names = [n for n, _ in table]
     if list(decls) != names:
@@ -373,51 +375,77 @@ def check_imports(where, code, decls, bytes_of, complete):
 def check_csharp(args):
     """The C# of the reference against bindings/dotnet: every excerpt is in
     the source it names, every import in the sources is right, and with
-    --mcs and --mono the host example, compiled with the sources, prints what
-    the reference shows. With --excerpts-only (the generated declarations not
-    at hand) only the excerpts of the sources given are checked."""
+    --assembly, --mcs and --mono the host example, compiled against the
+    assembly, prints what the reference shows. With --excerpts-only (the
+    generated declarations not at hand) only the excerpts of the sources
+    given are checked; with --host-only only the host is run."""
     doc = read(args.doc)
-    decls = header_declarations(args.header)
-    bytes_of = dict(exports(args.exports))
-    sources = {os.path.basename(path): read(path) for path in args.source}
-    blocks = source_blocks(doc)
-    if not blocks:
-        fail("docs: no excerpt of the C# bindings")
-    checked = 0
-    for path, block in blocks:
-        source = sources.get(os.path.basename(path))
-        if source is None:
-            if not args.excerpts_only:
-                fail(f"docs: an excerpt of {path}, which is none of the sources given")
-            continue
-        check_excerpt(path, block, source)
-        check_imports(f"the reference's excerpt of {path}:", block, decls, bytes_of, complete=False)
-        checked += 1
-    n = 0
-    if not args.excerpts_only:
-        n = check_imports(" and ".join(args.source), "\n".join(sources.values()), decls, bytes_of, complete=True)
     host = marked_block(doc, "example: csharp")
     if "[DllImport" in host:
-        fail("the C# host example declares imports of its own instead of using the bindings")
-    print(f"{checked} of {len(blocks)} excerpts and {n} imports of {', '.join(sources)} checked")
-    if not (args.mcs and args.mono):
+        fail("the C# host example declares imports of its own instead of using the assembly")
+    if not args.host_only:
+        decls = header_declarations(args.header)
+        bytes_of = dict(exports(args.exports))
+        sources = {os.path.basename(path): read(path) for path in args.source}
+        blocks = source_blocks(doc)
+        if not blocks:
+            fail("docs: no excerpt of the C# bindings")
+        checked = 0
+        for path, block in blocks:
+            source = sources.get(os.path.basename(path))
+            if source is None:
+                if not args.excerpts_only:
+                    fail(f"docs: an excerpt of {path}, which is none of the sources given")
+                continue
+            check_excerpt(path, block, source)
+            check_imports(f"the reference's excerpt of {path}:", block, decls, bytes_of, complete=False)
+            checked += 1
+        n = 0
+        if not args.excerpts_only:
+            n = check_imports(" and ".join(args.source), "\n".join(sources.values()), decls, bytes_of, complete=True)
+        print(f"{checked} of {len(blocks)} excerpts and {n} imports of {', '.join(sources)} checked")
+    if not (args.assembly and args.mcs and args.mono):
         return
     with tempfile.TemporaryDirectory() as work:
         src = os.path.join(work, "host.cs")
         with open(src, "w", encoding="utf-8") as f:
             f.write(host)
         exe = os.path.join(work, "host.exe")
-        shutil.copy(os.path.join(os.path.dirname(args.source[0]), "Bcxlib.dll.config"), exe + ".config")
-        build = [args.mcs, "-nologo", "-warnaserror+", "-out:" + exe, src, *args.source]
+        env = {k: v for k, v in os.environ.items() if k not in ("LD_LIBRARY_PATH", "MONO_PATH")}
+        assembly_dir = os.path.dirname(os.path.abspath(args.assembly))
+        if args.in_place:
+            # The assembly used where it lies (a package's lib/net47).
+            env["MONO_PATH"] = assembly_dir
+        else:
+            # Beside the host, as a build copies a reference and its .config,
+            # with the package's runtimes/ folder where given.
+            for name in os.listdir(assembly_dir):
+                if name.startswith("Bcxlib.dll"):
+                    shutil.copy(os.path.join(assembly_dir, name), work)
+            if args.runtimes:
+                shutil.copytree(args.runtimes, os.path.join(work, "runtimes"))
+        build = [args.mcs, "-nologo", "-warnaserror+", "-r:" + os.path.abspath(args.assembly), "-out:" + exe, src]
         r = subprocess.run(build, capture_output=True, text=True)
         if r.returncode != 0:
             fail(f"the C# example does not build: {' '.join(build)}\n{r.stdout}{r.stderr}")
             return
-        env = dict(os.environ, LD_LIBRARY_PATH=os.path.dirname(os.path.abspath(args.lib)))
+        if args.lib:
+            env["LD_LIBRARY_PATH"] = os.path.dirname(os.path.abspath(args.lib))
+        if args.expect_rid:
+            env["LD_DEBUG"] = "files"
         r = subprocess.run([args.mono, exe], capture_output=True, text=True, env=env)
         compare_output("the C# example", r.stdout, marked_block(doc, "output: csharp"))
         if r.returncode != 0:
             fail(f"the C# example exits with {r.returncode}:\n{r.stderr}")
+        if args.expect_rid:
+            # The library the loader initialised is the package's, for this RID.
+            base = assembly_dir if args.in_place else work
+            if args.in_place:
+                base = os.path.join(base, "..", "..")
+            want = os.path.realpath(os.path.join(base, "runtimes", args.expect_rid, "native", "libbcxlib.so"))
+            loaded = {os.path.realpath(p) for p in re.findall(r"calling init: (\S*libbcxlib\S*)", r.stderr)}
+            if loaded != {want}:
+                fail(f"the C# example loaded {sorted(loaded) or 'no libbcxlib'}, not {want}")
 
 
 def main():
@@ -426,16 +454,21 @@ def main():
     p.add_argument("--doc", required=True)
     p.add_argument("--header")
     p.add_argument("--exports")
-    p.add_argument("--rooms", help="src/frame/rooms.h")
+    p.add_argument("--rooms", help="src/frame/buffer_sizes.h")
     p.add_argument("--lib", help="the built shared library")
     p.add_argument("--cc")
     p.add_argument("--include")
     p.add_argument("--emulator", help="runs the C example's program (wine)")
     p.add_argument("--exe-dir", help="where the C example's program is written")
     p.add_argument("--source", action="append", default=[],
-                   help="a source of the C# bindings (bindings/dotnet/Bcx.cs, the generated BcxNative.g.cs)")
+                   help="a source of the C# bindings (bindings/dotnet/*.cs, the generated NativeMethods.g.cs)")
     p.add_argument("--excerpts-only", action="store_true",
                    help="check only the excerpts of the sources given, not that they import every export")
+    p.add_argument("--host-only", action="store_true", help="only build and run the C# example")
+    p.add_argument("--assembly", help="Bcxlib.dll, which the C# example is built against")
+    p.add_argument("--runtimes", help="a NuGet package's runtimes/ folder, put beside the C# example")
+    p.add_argument("--in-place", action="store_true", help="the C# example uses --assembly where it lies")
+    p.add_argument("--expect-rid", help="the C# example must load runtimes/RID/native/libbcxlib.so")
     p.add_argument("--mcs", help="a C# compiler: build and run the C# example")
     p.add_argument("--mono", help="the runtime that runs the C# example")
     args = p.parse_args()

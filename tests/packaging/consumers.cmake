@@ -1,5 +1,5 @@
 # One step of the install and consumer tests (see CMakeLists.txt beside this
-# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|kinds|vendored
+# file). cmake -DSTEP=install|find_package|pkg_config|subdirectory|fetchcontent|fetchcontent_shared|kinds|vendored
 #   -DBUILD_DIR=<bcxlib build> -DPREFIX=<install prefix> -DSOURCE_DIR=<bcxlib source>
 #   -DWORK_DIR=<scratch> -DCONFIG=<build type> -DC_COMPILER=<cc> -DCXX_COMPILER=<c++>
 #   -DLIBDIR=<lib dir> -DWITH_TOOL=0|1 -DWITH_MAN=0|1 [-DKIND=OFF|ON] -P consumers.cmake
@@ -245,22 +245,53 @@ elseif(STEP STREQUAL "pkg_config")
   expect_equal("libraries the -static program needs" "${needed}" "")
 
 elseif(STEP STREQUAL "subdirectory")
-  # add_subdirectory without BCX_INSTALL: the targets, and no install rules
-  # of bcxlib's own in the host project.
+  # add_subdirectory without BCX_INSTALL and without BUILD_SHARED_LIBS: the
+  # static library alone, so the host's installed programs hold bcxlib and
+  # run from the install with nothing of bcxlib's installed beside them.
   set(dir "${WORK_DIR}/subdirectory")
   file(REMOVE_RECURSE "${dir}")
   run("${CMAKE_COMMAND}" -S "${consumer_src}" -B "${dir}" -DBCX_USE=subdirectory "-DBCX_SOURCE_DIR=${SOURCE_DIR}"
       "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
   run("${CMAKE_COMMAND}" --build "${dir}" --parallel)
-  expect_ok("${dir}/consumer_default")
-  expect_ok("${dir}/consumer_static")
   run("${CMAKE_COMMAND}" --install "${dir}" --prefix "${dir}/installed")
   installed_files("${dir}/installed" got)
   expect_equal("installed by the host project" "${got}" "bin/consumer_default;bin/consumer_static")
+  set(ENV{LD_LIBRARY_PATH} "")
+  foreach(exe consumer_default consumer_static)
+    expect_ok("${dir}/installed/bin/${exe}")
+    expect_static_link("${dir}/installed/bin/${exe}")
+  endforeach()
+
+elseif(STEP STREQUAL "fetchcontent_shared")
+  # FetchContent without BCX_INSTALL, the host asking for BUILD_SHARED_LIBS:
+  # the shared library alone, installed with the host's program (the
+  # library's files, no header, link or package files), which runs from the
+  # install through its own run path.
+  set(dir "${WORK_DIR}/fetchcontent-shared")
+  file(REMOVE_RECURSE "${dir}")
+  run("${CMAKE_COMMAND}" -S "${consumer_src}" -B "${dir}" -DBCX_USE=fetchcontent -DBCX_FETCH_INSTALL=OFF
+      "-DBCX_SOURCE_DIR=${SOURCE_DIR}" -DBUILD_SHARED_LIBS=ON "-DCMAKE_INSTALL_LIBDIR=${LIBDIR}"
+      "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+  run("${CMAKE_COMMAND}" --build "${dir}" --parallel)
+  run("${CMAKE_COMMAND}" --install "${dir}" --prefix "${dir}/installed")
+  installed_files("${dir}/installed" got)
+  set(want bin/consumer_default "${LIBDIR}/libbcxlib.so.${MAJOR}" "${LIBDIR}/libbcxlib.so.${VERSION}")
+  list(SORT want)
+  expect_equal("installed by the host project" "${got}" "${want}")
+  set(ENV{LD_LIBRARY_PATH} "")
+  expect_ok("${dir}/installed/bin/consumer_default")
+  expect_shared_link("${dir}/installed/bin/consumer_default")
+  find_program(LDD ldd REQUIRED)
+  run("${LDD}" "${dir}/installed/bin/consumer_default")
+  string(REGEX MATCH "libbcxlib.so.${MAJOR} => ([^ \n]+)" loaded "${run_output}")
+  file(REAL_PATH "${CMAKE_MATCH_1}" loaded)
+  file(REAL_PATH "${dir}/installed/${LIBDIR}/libbcxlib.so.${MAJOR}" installed)
+  expect_equal("the library the installed program loads" "${loaded}" "${installed}")
 
 elseif(STEP STREQUAL "fetchcontent")
-  # FetchContent with BCX_INSTALL=ON: bcxlib's install rules join the host's,
-  # and the host's CPack settings stay its own.
+  # FetchContent with BCX_INSTALL=ON: bcxlib's install rules (of the static
+  # library, the host asking for no shared one) join the host's, and the
+  # host's CPack settings stay its own.
   foreach(first OFF ON)  # the host includes CPack after, then before, adding bcxlib
     set(dir "${WORK_DIR}/fetchcontent-${first}")
     file(REMOVE_RECURSE "${dir}")
@@ -274,10 +305,12 @@ elseif(STEP STREQUAL "fetchcontent")
   expect_ok("${dir}/consumer_default")
   run("${CMAKE_COMMAND}" --install "${dir}" --prefix "${dir}/installed")
   installed_files("${dir}/installed" got)
-  expected_files(want shared static)
+  expected_files(want static)
   list(APPEND want bin/consumer_default bin/consumer_static)
   list(SORT want)
   expect_equal("installed by the host project" "${got}" "${want}")
+  set(ENV{LD_LIBRARY_PATH} "")
+  expect_ok("${dir}/installed/bin/consumer_default")
 
 elseif(STEP STREQUAL "kinds")
   # A plain configure (no build type, no preset) with BUILD_SHARED_LIBS=KIND:

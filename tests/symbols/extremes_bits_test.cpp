@@ -112,14 +112,14 @@ TEST(Extremes, NanTextsNameTheirBits) {
 #endif
   };
   for (const auto& n : kNaNs) {
-    const auto v = bcx::invoke::detail::parseDouble(n.text);
+    const auto v = bcx::invoke::parseDouble(n.text);
     ASSERT_TRUE(v.has_value()) << n.text;
     EXPECT_EQ(hex(bitsOf(*v)), hex(n.bits)) << n.text;
-    EXPECT_EQ(bcx::invoke::detail::formatDouble(std::bit_cast<double>(n.bits)), n.text);
+    EXPECT_EQ(bcx::invoke::formatDouble(std::bit_cast<double>(n.bits)), n.text);
   }
   for (const char* bad : {"nan(0x8000000000000)", "nan(0x10000000000000)", "snan(0x0)", "snan", "nan(1)", "nan(0x)",
                           "nan(0x1", "nan()", "nan(0xg)"})
-    EXPECT_FALSE(bcx::invoke::detail::parseDouble(bad).has_value()) << bad;
+    EXPECT_FALSE(bcx::invoke::parseDouble(bad).has_value()) << bad;
 }
 
 #if defined(BCX_X87_ONLY)

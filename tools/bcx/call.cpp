@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "exit_status.h"
-#include "invoke/bcx_invoke.h"
+#include "harness/call.h"
 #include "output.h"
 
 namespace bcx::tool {
@@ -192,8 +192,8 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
       literal[i] = w.substr(1);
       args[i] = literal[i].c_str();
     } else {
-      const bool number = kind == ArgKind::kUnsigned   ? invoke::detail::parseInteger(w.c_str()).has_value()
-                          : kind == ArgKind::kDouble ? invoke::detail::parseDouble(w.c_str()).has_value()
+      const bool number = kind == ArgKind::kUnsigned   ? invoke::parseInteger(w.c_str()).has_value()
+                          : kind == ArgKind::kDouble ? invoke::parseDouble(w.c_str()).has_value()
                                                      : true;
       if (!number && outOfRange(kind, w)) return usageError(errFd, where + ": '" + w + "' is out of range");
       if (!number) return usageError(errFd, where + ": '" + w + "' is not a number");

@@ -4,7 +4,7 @@
 
 #include "bcx/mod11.h"
 #include "bcxlib.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "output.h"
 
 namespace bcx::tool {

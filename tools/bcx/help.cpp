@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "convert.h"
-#include "gs1.h"
+#include "verify_gs1.h"
 #include "output.h"
 #include "records.h"
 
@@ -35,6 +35,8 @@ constexpr Example kVerifyExamples[] = {
     {"bcx verify isbn10 080442957x", "prints 080442957X ok"},
     {"bcx verify gtin -i feed.txt.gz --summary -s", "GTINs of any length, compressed, counts only"},
     {"bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'", ""},
+    {"bcx verify gs1 https://example.com/01/09501101530003/10/AB12?17=261231", ""},
+    {"bcx verify gs1 \"$(printf ']d20109501101530003\\03510AB12')\"", "scan data with a GS"},
     {"bcx verify gtin14 -q -i feed.txt", "prints only the bad and rejected, with FILE:LINE"},
 };
 constexpr Example kConvertExamples[] = {
@@ -164,12 +166,16 @@ std::string symbologyTable(Command c, bool all) {
   }
   if (all || c == Command::kVerify) {
     t +=
-        "  gs1      GS1 element string (verify only): (AI)data..., e.g.\n"
-        "           (01)09501101530003(17)261231(10)AB12. The AIs";
-    for (const auto& a : gs1CheckedAis()) t += " " + std::string(a.ai);
-    t +=
-        "\n"
-        "           must have their length and a right check digit; others pass.\n";
+        "  gs1      GS1 element strings (verify only), in any of three syntaxes:\n"
+        "           bracketed  (01)09501101530003(17)261231(10)AB12  (\\( \\) in data)\n"
+        "           scan data  ]d201095011015300031726123110AB12     (]C1 ]e0 ]d2 ]Q3\n"
+        "                      ]J1, then AIs and data, GS (0x1D) after each variable field)\n"
+        "           Digital Link  https://example.com/01/09501101530003/10/AB12?17=261231\n"
+        "           Checked against the GS1 Barcode Syntax Dictionary: " +
+        std::to_string(gs1AiCount()) +
+        " AIs,\n"
+        "           their lengths, character sets, check digits, dates and other content\n"
+        "           rules, and which AIs need or exclude others. The answer: the bracketed form.\n";
   }
   return t;
 }

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "common/text.h"
 #include "convert.h"
-#include "frame/text.h"
-#include "gs1.h"
+#include "verify_gs1.h"
 #include "messages.h"
 #include "records.h"
 
@@ -53,6 +53,21 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
   };
   if (item.size() > kMaxItem) return reject(Problem::kTooLong);
 
+  // A GS1 item is read as it stands (--compact does not apply to it).
+  if (isGs1(sym)) {
+    std::string_view answer;
+    thread_local std::string reason;
+    const Outcome o = verifyGs1(item, answer, reason, why);
+    if (o == Outcome::kInvalid) {
+      putRecord(job, out, where, item, "", o, describeProblem(job, why));
+      return o;
+    }
+    if (!job.badOnly || o != Outcome::kOk)
+      putRecord(job, out, where, item, o == Outcome::kOk ? answer : "", o,
+                o == Outcome::kOk ? "" : std::string_view(reason));
+    return o;
+  }
+
   // The text the library sees: the item cleaned up, and NUL-ended.
   char text[kMaxItem + 1];
   std::size_t len = 0;
@@ -78,17 +93,6 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
     }
     putRecord(job, out, where, item, answer, Outcome::kOk, "");
     return Outcome::kOk;
-  }
-
-  if (isGs1(sym)) {
-    std::string reason;
-    const Outcome o = verifyGs1(std::string_view(text, len), reason, why);
-    if (o == Outcome::kInvalid) {
-      putRecord(job, out, where, item, "", o, describeProblem(job, why));
-      return o;
-    }
-    if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, item, "", o, reason);
-    return o;
   }
 
   if (len == 0) return reject(Problem::kEmpty);

@@ -22,7 +22,7 @@
 #include "call.h"
 #include "convert.h"
 #include "exit_status.h"
-#include "gs1.h"
+#include "verify_gs1.h"
 #include "help.h"
 #include "items.h"
 #include "output.h"

@@ -162,6 +162,12 @@ void putRecord(const Job& job, OutBuf& out, const Where& where, std::string_view
     } else if (job.command == Command::kVerify) {
       out.append(item);
       out.append(o == Outcome::kOk ? " ok" : " bad (");
+      // A GS1 item read from scan data or a Digital Link shows the element
+      // strings it holds.
+      if (o == Outcome::kOk && isGs1(*job.symbology) && answer != item) {
+        out.append(" ");
+        out.append(answer);
+      }
       if (o == Outcome::kBad) {
         out.append(answer.empty() ? reason : "expected " + std::string(answer));
         out.append(")");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "check/check_digits.h"
-#include "frame/text.h"
+#include "common/text.h"
 #include "messages.h"
 #include "records.h"
 
