@@ -1,6 +1,7 @@
 #include "stream/fast_lines.h"
 
-#if defined(__SSE2__)
+#include "common/cpu.h"
+#if defined(BCX_HAVE_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -207,7 +208,7 @@ class Lines final : public LineProcessor {
   // it).
   bool fixedLines(const char* text) const {
     const std::size_t n = fixed_, len = kGroup * (n + 1);
-#if defined(__SSE2__)
+#if defined(BCX_HAVE_SSE2)
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
     for (std::size_t c = 0; c < len / 16; ++c) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
@@ -285,7 +286,7 @@ class Lines final : public LineProcessor {
   // 16 bytes and before end; 0 otherwise. The block's slack keeps the 16
   // bytes readable.
   static std::size_t lineOfDigits(const char* p, const char* end) {
-#if defined(__SSE2__)
+#if defined(BCX_HAVE_SSE2)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
