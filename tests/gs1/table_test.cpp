@@ -2,7 +2,6 @@
 // AI, and the facts the rules rely on.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "bcx/gs1.h"
@@ -25,6 +24,7 @@ TEST(AiTable, FindsEveryAiOfEveryRangeAndNothingElse) {
   // 3100-3105 ... 91-99: the dictionary's 219 entries hold this many AIs.
   EXPECT_EQ(aiEntries().size(), 219u);
   EXPECT_EQ(ais, 536u);
+  EXPECT_EQ(aiCount(), ais);
   for (std::string_view none : {"04", "23", "3106", "3960", "7260", "8113", "9", "12345", "1a"})
     EXPECT_EQ(findAi(none), nullptr) << none;
 }
@@ -115,8 +115,12 @@ TEST(AiTable, EveryAiTakesItsLengthsOnly) {
     }
     const std::string ai(e.first);
     auto lengthFault = [&](const std::string& v) {
-      static const std::regex kLength(": [0-9]+ characters?, (needs|at most) ");
-      return std::regex_search(checkValue(e, ai, v), kLength);
+      // The length reasons: ": 15 characters, needs 14", ": 21 characters, at most 20".
+      const std::string why = checkValue(e, ai, v);
+      const std::string count = ": " + std::to_string(v.size()) + (v.size() == 1 ? " character, " : " characters, ");
+      const std::size_t at = why.find(count);
+      return at != std::string::npos && (why.compare(at + count.size(), 6, "needs ") == 0 ||
+                                         why.compare(at + count.size(), 8, "at most ") == 0);
     };
     EXPECT_FALSE(lengthFault(longest)) << ai << " " << checkValue(e, ai, longest);
     EXPECT_FALSE(lengthFault(shortest)) << ai << " " << checkValue(e, ai, shortest);
