@@ -32,6 +32,9 @@ namespace {
 constexpr std::size_t kChains = 4;
 constexpr std::size_t kSegmentBlocks = 64;
 constexpr std::size_t kChunkBlocks = kChains * kSegmentBlocks;
+// The loops over the chains are unrolled whole (#pragma GCC unroll), so
+// that each chain's remainder stays in a register at -O2 as at -O3.
+static_assert(kChains == 4, "the chains' loops are unrolled by 4");
 static_assert(16 * kChunkBlocks == kChainedFrom);
 static_assert(kSegmentBlocks % 2 == 0, "segments are read and written two blocks at a time");
 
@@ -48,11 +51,13 @@ struct NarrowBlocks {
   static bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1], const BlockDivisor& steps) noexcept {
     bool digits = true;
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains; ++j) {
         const char* at = p + 16 * (j * kSegmentBlocks + i);
         digits &= read16(at, value[j][i]);
         digits &= read16(at + 16, value[j][i + 1]);
       }
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains - 1; ++j) {
         steps.remainderStep(left[j], value[j][i]);
         steps.remainderStep(left[j], value[j][i + 1]);
@@ -99,6 +104,7 @@ struct WideBlocks {
     __m256i sum[kChains - 1];
     for (auto& s : sum) s = _mm256_setzero_si256();
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains; ++j) {
         const Digits32 digits = parse32(p + 16 * (j * kSegmentBlocks + i));
         over = _mm256_or_si256(over, digits.over);
@@ -150,6 +156,7 @@ template <class Blocks>
     uint64_t chain[kChains] = {r};
     for (std::size_t j = 1; j < kChains; ++j) chain[j] = steps.mulAddMod(chain[j - 1], power, left[j - 1]);
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains; ++j) {
         const uint64_t first = steps.quotientStep(chain[j], value[j][i]);
         const uint64_t second = steps.quotientStep(chain[j], value[j][i + 1]);
