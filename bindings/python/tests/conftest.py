@@ -1,5 +1,6 @@
 """The case tables the C++ suites run, read from the file bcx_case_rows
 writes (BCXLIB_CASES), and the library the build made."""
+import importlib.util
 import os
 import sys
 from dataclasses import dataclass
@@ -54,6 +55,11 @@ def read_cases() -> Tuple[List[Export], Dict[Tuple[str, int], Tuple[int, int]], 
 
 EXPORTS, ROOMS, ROWS = read_cases() if os.environ.get("BCXLIB_CASES") else ([], {}, [])
 
+# For the tests that run the build's case tables: pytest run by hand against
+# an installed package has none.
+needs_cases = pytest.mark.skipif(not ROWS, reason="BCXLIB_CASES names no case file (written by the build's "
+                                                  "bcx_case_rows)")
+
 
 @pytest.fixture(scope="session")
 def built_library():
@@ -61,3 +67,9 @@ def built_library():
     if not path:
         pytest.skip("BCXLIB_TEST_LIBRARY names the built library")
     return path
+
+# The mod-11 check characters (ISBN-10, ISSN) are the extension's alone: the
+# ctypes path reports NeedsExtension for them.
+HAS_EXTENSION = importlib.util.find_spec("bcxlib._native") is not None
+needs_extension = pytest.mark.skipif(not HAS_EXTENSION, reason="ISBN-10 and ISSN check characters come from the "
+                                                               "extension, which this installation lacks")

@@ -2,12 +2,14 @@
 kind of bad input is reported as."""
 import ctypes
 import doctest
+import pickle
 import random
 
 import pytest
 
 import bcxlib
-from bcxlib import ean8, ean13, gtin14, isbn13, postnet, raw, sscc, upca
+from bcxlib import ean, ean8, ean13, gtin14, isbn, isbn13, ismn, issn, postnet, raw, sscc, upca
+from conftest import needs_extension
 from bcxlib.exceptions import (InvalidChecksum, InvalidComponent, InvalidFormat, InvalidLength,
                                ValidationError)
 
@@ -88,16 +90,108 @@ def test_check_digit_of_bad_data(module, data, fault):
         module.calc_check_digit(data)
 
 
-@pytest.mark.parametrize("module", FORMATS)
+NOT_STR = [None, b"4006381333931", bytearray(b"4006381333931"), 4006381333931, 4006381333931.0,
+           ["4", "0", "0", "6"], object()]
+
+
+@pytest.mark.parametrize("module", FORMATS + [ean, isbn, issn, ismn])
 def test_codes_are_str(module):
-    for bad in (None, b"4006381333931", 4006381333931):
+    # validate and compact refuse anything else; is_valid says False, alone or in bulk
+    for bad in NOT_STR:
         with pytest.raises(TypeError):
             module.validate(bad)
         with pytest.raises(TypeError):
-            module.is_valid(bad)
+            module.compact(bad)
+        assert module.is_valid(bad) is False
+    assert module.are_valid(NOT_STR) == [False] * len(NOT_STR)
+    assert module.are_valid(iter(NOT_STR)) == [False] * len(NOT_STR)
 
 
-@pytest.mark.parametrize("module", FORMATS + [bcxlib])
+class Str(str):
+    pass
+
+
+# A NUL is a character like any other non-digit: never the end of the code.
+NUL_CODES = [
+    (ean13, "400638\x00333931"),
+    (ean13, "4006381333931\x00"),
+    (ean13, "\x004006381333931"),
+    (isbn13, "978\x00ABCDEFGH2"),
+    (isbn13, "978030640615\x007"),
+    (ean, "96385074\x00"),
+    (isbn, "0-19-963209-X\x00"),
+    (isbn, "019963209\x00X"),
+    (issn, "0024-931\x009"),
+    (ismn, "M-3217-6546\x00-7"),
+    (upca, "\x00036000291452"),
+]
+
+
+@pytest.mark.parametrize("module,code", NUL_CODES)
+def test_a_nul_is_an_invalid_format(module, code):
+    with pytest.raises(InvalidFormat):
+        module.validate(code)
+    assert module.is_valid(code) is False
+    assert module.are_valid([code, code]) == [False, False]
+
+
+def test_a_nul_is_no_digit_for_the_check_digit():
+    with pytest.raises(InvalidFormat):
+        ean13.calc_check_digit("40063813339\x00")
+    with pytest.raises(ValueError):
+        bcxlib.divstr("12\x0034", 5)
+    with pytest.raises(ValueError):
+        bcxlib.divstr("1234", "5\x007")
+
+
+# What compact folds: look-alike spaces, dashes and digits, as python-stdnum does.
+FOLDED = [
+    (ean13, "\uff14\uff10\uff10\uff16\uff13\uff18\uff11\uff13\uff13\uff13\uff19\uff13\uff11", "4006381333931"),
+    (ean13, "4\u00a0006381\u2009333931", "4006381333931"),  # no-break and thin spaces
+    (ean13, "4\u2013006381\u2014333931\u2212", "4006381333931"),  # en and em dashes, a minus sign
+    (ean13, "\u3000\U0001d7d2006381333931\u2028", "4006381333931"),  # ideographic space, a bold 4, a line break
+    (isbn, "0\u201019\u2011963209\u2012x", "019963209X"),  # hyphens, a figure dash; x upper-cased
+    (isbn, "19963209x", "019963209X"),  # nine digits: the leading 0 is left out
+    (issn, "0024\uff0d931x", "0024931X"),
+    (ismn, "m\u00b73217.6546-7", "M321765467"),  # ISMN also drops dots (the middle dot folds to one)
+]
+
+
+@pytest.mark.parametrize("module,code,compacted", FOLDED)
+def test_compact_folds_look_alikes(module, code, compacted):
+    assert module.compact(code) == compacted
+    assert module.compact(Str(code)) == compacted
+
+
+def test_folded_codes_validate():
+    assert ean13.is_valid(FOLDED[0][1]) and ean13.validate(FOLDED[2][1]) == "4006381333931"
+    assert ean13.is_valid(Str("4006381333931")) is True
+    assert ismn.validate(FOLDED[7][1]) == "M321765467"
+
+
+@needs_extension
+def test_folded_isbn_validates():
+    assert isbn.validate(FOLDED[4][1]) == "019963209X"
+
+
+@pytest.mark.parametrize("error", [InvalidFormat("x 1"), InvalidLength(""), InvalidChecksum("a, b"),
+                                   InvalidComponent("977"), ValidationError("!")])
+def test_errors_survive_pickling(error):
+    again = pickle.loads(pickle.dumps(error))
+    assert type(again) is type(error)
+    assert str(again) == str(error) and again.detail == error.detail
+    assert str(error).count(error.message) == 1
+
+
+def test_raised_errors_survive_pickling():
+    with pytest.raises(InvalidChecksum) as e:
+        ean13.validate("4006381333932")
+    again = pickle.loads(pickle.dumps(e.value))
+    assert str(again) == str(e.value) == "The code's check digit does not match. EAN-13 400638133393 has check digit 1, not 2."
+
+
+@pytest.mark.parametrize("module", FORMATS + [bcxlib, ean, ismn] + [pytest.param(m, marks=needs_extension)
+                                                                      for m in (isbn, issn)])
 def test_docstring_examples(module):
     failed, tried = doctest.testmod(module, verbose=False, report=True)
     assert failed == 0

@@ -1,5 +1,6 @@
 """Which library the package loads: explicit path, BCXLIB_PATH, the copy
 next to the package, the system's loader, in that order."""
+import glob
 import os
 import subprocess
 import sys
@@ -32,19 +33,19 @@ def package_dir():
     return os.path.dirname(os.path.abspath(bcxlib.__file__))
 
 
-def test_the_wheel_finds_its_library():
+def test_the_package_makes_its_calls_where_it_should():
     found = os.environ.get("BCXLIB_TEST_FOUND")
     if found is None:
-        pytest.skip("BCXLIB_TEST_FOUND says how this wheel should find the library")
+        pytest.skip("BCXLIB_TEST_FOUND says how this installation makes its calls")
     r = loaded({"BCXLIB_PATH": None})
     assert r.returncode == 0, r.stderr
     path, maps = r.stdout.splitlines()
-    bundled = os.path.join(package_dir(), "libbcxlib.so.1")
-    if found == "bundled":
-        assert path == bundled
-        assert maps == repr([bundled])
+    if found == "extension":
+        # the library built into the extension: no libbcxlib is loaded at all
+        assert os.path.dirname(path) == package_dir() and os.path.basename(path).startswith("_native.")
+        assert maps == "[]"
     else:
-        assert not os.path.exists(bundled)
+        assert not glob.glob(os.path.join(package_dir(), "_native*.so"))
         assert path == "libbcxlib.so.1"
         assert maps == repr([os.path.realpath(os.environ["BCXLIB_TEST_LIBRARY"])])
 

@@ -5,7 +5,9 @@ import struct
 import pytest
 
 from bcxlib import _exports, raw
-from conftest import EXPORTS, ROOMS, ROWS
+from conftest import EXPORTS, ROOMS, ROWS, needs_cases
+
+pytestmark = needs_cases
 
 CANARY = b"\x5a"  # what the C++ suites fill buffers with
 

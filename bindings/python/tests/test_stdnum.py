@@ -9,7 +9,7 @@ stdnum_ean = pytest.importorskip("stdnum.ean")
 stdnum_isbn = pytest.importorskip("stdnum.isbn")
 
 from bcxlib import ean8, ean13, gtin14, isbn13, sscc, upca  # noqa: E402
-from conftest import ROWS  # noqa: E402
+from conftest import ROWS, needs_cases  # noqa: E402
 
 GTINS = [(ean8, 8), (upca, 12), (ean13, 13), (gtin14, 14), (sscc, 18)]
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -127,6 +127,7 @@ PUBLISHED_ROWS = {"bcxGetEan8CheckDigit": ean8, "bcxGetEan13CheckDigit": ean13, 
                   "bcxGetSSCCCheckChar": sscc}
 
 
+@needs_cases
 def test_published_rows_of_the_case_tables():
     # The tables' published codes (data and printed check digit) as whole codes.
     rows = [r for r in ROWS if r.where.startswith("published.inc") and r.fn in PUBLISHED_ROWS]

@@ -1,12 +1,17 @@
-"""What each wheel holds and how it is tagged."""
+"""What each wheel holds, how it is tagged and what its compiled file asks
+of the system: manylinux2014 allows glibc's symbols up to 2.17 and no C++
+runtime (auditwheel is not among Debian's packages, so readelf tells)."""
 import os
+import re
 import subprocess
+import sys
 import zipfile
 
 import pytest
 
 import bcxlib
-from bcxlib import _library
+
+MANYLINUX = "manylinux_2_17_x86_64.manylinux2014_x86_64"
 
 
 @pytest.fixture(scope="module")
@@ -18,29 +23,73 @@ def wheel():
         yield os.path.basename(path), z
 
 
-def test_name_tag_and_contents_agree(wheel, tmp_path):
+def readelf(path, *options):
+    return subprocess.run(["readelf", "-W", *options, str(path)], capture_output=True, text=True, check=True).stdout
+
+
+def test_name_tag_and_contents_agree(wheel):
     name, z = wheel
     names = set(z.namelist())
     info = f"bcxlib-{bcxlib.__version__}.dist-info"
-    metadata = z.read(f"{info}/WHEEL").decode()
+    tags = re.findall(r"^Tag: (\S+)$", z.read(f"{info}/WHEEL").decode(), re.M)
     modules = {f"bcxlib/{m}.py" for m in ("__init__", "_codes", "_library", "_calls", "_exports", "_functions",
-                                           "raw", "exceptions", "ean8", "ean13", "upca", "gtin14", "sscc",
+                                           "_fold", "_formats", "_plain", "_table", "_version", "raw", "exceptions",
+                                           "ean", "isbn", "issn", "ismn", "ean8", "ean13", "upca", "gtin14", "sscc",
                                            "isbn13", "postnet")}
-    assert modules | {"bcxlib/py.typed"} <= names
-    assert name.startswith(f"bcxlib-{bcxlib.__version__}-py3-none-")
-    bundled = "bcxlib/" + _library.FILE_NAME
+    assert modules | {"bcxlib/py.typed", "bcxlib/_native.pyi"} <= names
+    compiled = [n for n in names if n.endswith((".so", ".so.1", ".dll", ".dylib", ".pyd"))]
+    purelib = "Root-Is-Purelib: true" in z.read(f"{info}/WHEEL").decode()
     if name.endswith("-py3-none-any.whl"):
-        assert "Tag: py3-none-any" in metadata and "Root-Is-Purelib: true" in metadata
-        assert not any(n.endswith((".so", ".so.1", ".dll", ".dylib")) for n in names)
+        assert tags == ["py3-none-any"] and purelib and not compiled
     else:
-        platform = name[len(f"bcxlib-{bcxlib.__version__}-py3-none-"):-len(".whl")]
-        assert f"Tag: py3-none-{platform}" in metadata and "Root-Is-Purelib: false" in metadata
-        assert bundled in names
-        library = tmp_path / "lib.so"
-        library.write_bytes(z.read(bundled))
-        dynamic = subprocess.run(["readelf", "-d", str(library)], capture_output=True, text=True, check=True).stdout
-        assert "Library soname: [libbcxlib.so.1]" in dynamic
-        needed = [line.split("[")[1].rstrip("]") for line in dynamic.splitlines() if "(NEEDED)" in line]
-        assert needed == ["libc.so.6"]  # nothing a host might lack
-        sections = subprocess.run(["readelf", "-S", str(library)], capture_output=True, text=True, check=True).stdout
-        assert ".debug_info" not in sections
+        platform = name[len(f"bcxlib-{bcxlib.__version__}-cp38-abi3-"):-len(".whl")]
+        assert name.startswith(f"bcxlib-{bcxlib.__version__}-cp38-abi3-")
+        assert tags == [f"cp38-abi3-{p}" for p in platform.split(".")] and not purelib
+        assert compiled == ["bcxlib/_native.abi3.so"]
+        if sys.platform == "linux" and os.uname().machine == "x86_64":
+            assert platform == MANYLINUX
+
+
+def test_the_extension_asks_only_what_manylinux2014_allows(wheel, tmp_path):
+    name, z = wheel
+    if "manylinux" not in name:
+        pytest.skip("not a manylinux wheel")
+    library = tmp_path / "_native.abi3.so"
+    library.write_bytes(z.read("bcxlib/_native.abi3.so"))
+    dynamic = readelf(library, "-d")
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
+    assert needed == ["libc.so.6"]  # no libstdc++, libgcc_s or libm, nor libpython (abi3 resolves it from the host)
+    symbols = readelf(library, "--dyn-syms")
+    versions = {tuple(map(int, v)) for v in re.findall(r"@GLIBC_(\d+)\.(\d+)", symbols)}
+    assert versions and max(versions) <= (2, 17), sorted(versions)
+    assert not re.search(r"@(GLIBCXX|CXXABI|GCC)_", symbols)
+    # the module's entry alone is exported: the library's functions stay inside
+    defined = [line.split()[-1] for line in symbols.splitlines()
+               if re.search(r"\b(FUNC|OBJECT)\s+GLOBAL\s+DEFAULT\s+\d+", line)]
+    assert defined == ["PyInit__native"]
+    assert ".debug_info" not in readelf(library, "-S")
+
+
+def test_metadata(wheel):
+    _, z = wheel
+    meta = z.read(f"bcxlib-{bcxlib.__version__}.dist-info/METADATA").decode()
+    fields = {}
+    for line in meta.split("\n\n", 1)[0].splitlines():
+        key, _, value = line.partition(": ")
+        fields.setdefault(key, []).append(value)
+    assert fields["License"] == ["MIT"] and fields["Requires-Python"] == [">=3.8"]
+    assert fields["Author-email"] and fields["Maintainer-email"]
+    urls = dict(u.split(", ", 1) for u in fields["Project-URL"])
+    assert {"Homepage", "Source", "Issues"} <= set(urls)
+    classifiers = set(fields["Classifier"])
+    assert {"Programming Language :: Python :: 3.8", "Operating System :: POSIX :: Linux",
+            "License :: OSI Approved :: MIT License", "Typing :: Typed"} <= classifiers
+    assert "License-File: LICENSE" in meta
+
+
+def test_the_version_costs_no_metadata_lookup():
+    code = "import sys, bcxlib; print(bcxlib.__version__, 'importlib.metadata' in sys.modules)"
+    r = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    version, looked_up = r.stdout.split()
+    assert looked_up == "False"
+    assert re.fullmatch(r"\d+\.\d+\.\d+", version) or version == "0+unknown"

@@ -6,7 +6,7 @@ from __future__ import annotations
 import ctypes
 from typing import Any, Dict, List, Optional, Tuple, Union
 
-from bcxlib import _library
+from bcxlib import _table
 from bcxlib._exports import EXPORTS, ROOMS
 
 
@@ -101,7 +101,10 @@ def _call(name: str, args: Tuple[Any, ...]) -> Tuple[Any, List[Optional["ctypes.
             values.append(buffers[-1])
         else:
             values.append(_number(kind, arg, name))
-    return _library.current().functions[name](*values), buffers
+    table = _table.current()
+    if table.addresses:  # the extension takes ctypes objects by their address
+        values = [ctypes.addressof(v) if isinstance(v, ctypes.Array) else v for v in values]
+    return table.calls[name](*values), buffers
 
 
 def call_int(name: str, *args: Any) -> int:

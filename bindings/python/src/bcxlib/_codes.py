@@ -1,114 +1,113 @@
-"""What every check-digit format shares: compacting, the digit test and the
-check against the library's calculator."""
+"""What every check-character format's module shares: compact, validate,
+is_valid, calc_check_digit and the bulk are_valid, each one call into the
+table (bcxlib._table), with the faults it reports named and explained here."""
 from __future__ import annotations
 
-from typing import Callable, Collection, Optional, Tuple
+import sys
+from typing import Callable, Iterable, List, Tuple
 
-from bcxlib import raw
+from bcxlib import _table
+from bcxlib._formats import FORMATS, KINDS
 from bcxlib.exceptions import InvalidChecksum, InvalidComponent, InvalidFormat, InvalidLength, ValidationError
 
-Calculator = Callable[[bytes], int]
+_FAULTS = {1: InvalidFormat, 2: InvalidLength, 3: InvalidChecksum, 4: InvalidComponent}
 
 
-def compact(number: str) -> str:
-    """The code without spaces, hyphens and surrounding white space."""
-    if not isinstance(number, str):
-        raise TypeError(f"a code is a str, not {type(number).__name__}")
-    return number.replace(" ", "").replace("-", "").strip()
-
-
-def digits(name: str, number: str) -> bytes:
-    """The code as bytes, if it holds only '0'..'9' (the library's digit test)."""
-    if not number:
-        return b""  # no wrong character: the length is the fault
-    try:
-        data = number.encode("latin-1")
-    except UnicodeEncodeError:
-        data = b""
-    if not raw.bcxAreAllCharacterDigits(data) or len(data) != len(number):
-        bad = next((c for c in number if c not in "0123456789"), None)
-        raise InvalidFormat(f"{name} holds only the digits 0-9" + (f", not {bad!r}" if bad is not None else "."))
-    return data
+def _listed(items: Iterable[object]) -> str:
+    shown = [str(i) for i in items]
+    return shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " or " + shown[-1]
 
 
 class Format:
-    """A code of data digits and one check digit, computed by calculator.
+    """A format of bcxlib._formats, by its name."""
 
-    lengths are the allowed lengths of the whole code, check digit included;
-    prefixes, when given, the allowed beginnings."""
+    def __init__(self, name: str) -> None:
+        self.kind = KINDS[name]
+        self.spec = FORMATS[self.kind]
+        self.name = self.spec.title
 
-    def __init__(self, name: str, lengths: Collection[int], calculator: Calculator,
-                 prefixes: Optional[Collection[str]] = None) -> None:
-        self.name = name
-        self.lengths = tuple(sorted(lengths))
-        self.calculator = calculator
-        self.prefixes = tuple(prefixes) if prefixes else None
+    def compact(self, number: str) -> str:
+        return _table.current().compact(self.kind, number)
 
-    def _lengths(self, minus: int) -> str:
-        shown = [str(n - minus) for n in self.lengths]
-        return shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " or " + shown[-1]
-
-    def _check(self, data: bytes) -> str:
-        digit = self.calculator(data)
-        if not 0 <= digit <= 9:  # digits only reach here: the calculators answer 0..9
-            raise RuntimeError(f"the library gave {digit} as the {self.name} check digit of {data!r}")
-        return str(digit)
-
-    def calc_check_digit(self, number: str) -> str:
-        data = compact(number)
-        raw_data = digits(self.name, data)
-        if len(data) + 1 not in self.lengths:
-            raise InvalidLength(f"{self.name} data has {self._lengths(1)} digits, not {len(data)}.")
-        return self._check(raw_data)
+    def _explain(self, fault: int, code: str, want: str, data: bool = False) -> ValidationError:
+        spec = self.spec
+        if fault == 1:
+            bad = next((c for c in code if not ("0" <= c <= "9")), None)
+            allowed = "the digits 0-9" if spec.rule == "fixed" or data else "digits and its check character"
+            return InvalidFormat(f"{self.name} holds {allowed}" + (f", not {bad!r}." if bad is not None else "."))
+        if fault == 2:
+            lengths = [n - 1 for n in spec.lengths] if data else list(spec.lengths)
+            return InvalidLength(f"{self.name} {'data ' if data else ''}has {_listed(lengths)} digits, not {len(code)}.")
+        if fault == 3:
+            what = "check digit" if want.isdigit() else "check character"
+            return InvalidChecksum(f"{self.name} {code[:-1]} has {what} {want}, not {code[-1]}.")
+        if spec.rule == "ismn":
+            return InvalidComponent(f"{self.name} begins with 9790 (or M), not {code[:4]}.")
+        prefixes = [spec.prefixes[i:i + 3] for i in range(0, len(spec.prefixes), 3)] or ["978", "979"]
+        return InvalidComponent(f"{self.name} begins with {_listed(prefixes)}, not {code[:3]}.")
 
     def validate(self, number: str) -> str:
-        code = compact(number)
-        raw_code = digits(self.name, code)
-        if len(code) not in self.lengths:
-            raise InvalidLength(f"{self.name} has {self._lengths(0)} digits, not {len(code)}.")
-        want = self._check(raw_code[:-1])
-        if code[-1] != want:
-            raise InvalidChecksum(f"{self.name} {code[:-1]} has check digit {want}, not {code[-1]}.")
-        if self.prefixes is not None and not code.startswith(self.prefixes):
-            raise InvalidComponent(f"{self.name} begins with {' or '.join(self.prefixes)}, not {code[:3]}.")
+        fault, code, want = _table.current().check(self.kind, number)
+        if fault:
+            raise self._explain(fault, code, want)
         return code
 
-    def is_valid(self, number: str) -> bool:
-        try:
-            return bool(self.validate(number))
-        except ValidationError:
-            return False
+    def is_valid(self, number: object) -> bool:
+        return _table.current().validator(self.kind)(number)
+
+    def are_valid(self, numbers: Iterable[object]) -> List[bool]:
+        return _table.current().are_valid(self.kind, numbers)
+
+    def calc_check_digit(self, number: str) -> str:
+        fault, data, char = _table.current().check_character(self.kind, number)
+        if fault:
+            raise self._explain(fault, data, "", data=True)
+        return char
 
 
-Functions = Tuple[Callable[[str], str], Callable[[str], str], Callable[[str], str], Callable[[str], bool]]
+Functions = Tuple[Callable[[str], str], Callable[[str], str], Callable[[object], bool],
+                  Callable[[Iterable[object]], List[bool]], Callable[[str], str]]
+
+# The modules whose is_valid is the table's own function, bound again by rebind().
+_bound: List[Tuple[str, Format]] = []
+
+
+def rebind() -> None:
+    """Gives every format module the current table's is_valid."""
+    for module, fmt in _bound:
+        setattr(sys.modules[module], "is_valid", _table.current().validator(fmt.kind))
 
 
 def module_functions(fmt: Format, module: str) -> Functions:
-    """compact, calc_check_digit, validate and is_valid for a format's module,
-    with docstrings that name the format and the faults it can raise."""
-    faults = "InvalidFormat, InvalidLength, InvalidChecksum" + (", InvalidComponent" if fmt.prefixes else "")
+    """compact, validate, is_valid, are_valid and calc_check_digit for a
+    format's module. is_valid is the table's: one call, no Python frame."""
 
-    def compact_(number: str) -> str:
-        return compact(number)
-
-    def calc_check_digit(number: str) -> str:
-        return fmt.calc_check_digit(number)
+    def compact(number: str) -> str:
+        return fmt.compact(number)
 
     def validate(number: str) -> str:
         return fmt.validate(number)
 
-    def is_valid(number: str) -> bool:
-        return fmt.is_valid(number)
+    def are_valid(numbers: Iterable[object]) -> List[bool]:
+        return fmt.are_valid(numbers)
 
-    compact_.__doc__ = compact.__doc__
-    calc_check_digit.__doc__ = (f"The check digit of the {fmt.name} data digits (the code without its check digit).\n\n"
+    def calc_check_digit(number: str) -> str:
+        return fmt.calc_check_digit(number)
+
+    compact.__doc__ = (f"The {fmt.name} without separators ({fmt.spec.separators.replace(' ', 'spaces, ')}) and\n"
+                       "surrounding white space, look-alike dashes, spaces and digits folded to ASCII.")
+    validate.__doc__ = (f"The compacted code if it is a valid {fmt.name}; raises a ValidationError\n"
+                        "(InvalidFormat, InvalidLength, InvalidChecksum, InvalidComponent) naming the fault.")
+    are_valid.__doc__ = (f"[is_valid(code) for code in codes] for {fmt.name}, in one call: the way to\n"
+                         "check many codes (a list is fastest; any iterable will do).")
+    calc_check_digit.__doc__ = (f"The check digit of the {fmt.name} data (the code without its check digit).\n\n"
                                 "Raises InvalidFormat for characters other than digits and InvalidLength\n"
                                 "for the wrong number of them.")
-    validate.__doc__ = (f"The compacted code if it is a valid {fmt.name}; raises a ValidationError\n"
-                        f"({faults}) naming the fault.")
-    is_valid.__doc__ = f"Whether the code is a valid {fmt.name}."
-    compact_.__name__ = compact_.__qualname__ = "compact"
-    for f in (compact_, calc_check_digit, validate, is_valid):
+    for f in (compact, validate, are_valid, calc_check_digit):
         f.__module__ = module
         f.__qualname__ = f.__name__
-    return compact_, calc_check_digit, validate, is_valid
+    _bound.append((module, fmt))
+    # Without the extension the library is loaded on the first call, not on import.
+    table = _table.ready()
+    is_valid = fmt.is_valid if table is None else table.validator(fmt.kind)
+    return compact, validate, is_valid, are_valid, calc_check_digit

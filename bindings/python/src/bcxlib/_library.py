@@ -6,7 +6,6 @@ import ctypes
 import os
 import struct
 import sys
-import threading
 from typing import Any, Callable, Dict, Optional, Tuple
 
 from bcxlib._exports import EXPORTS
@@ -88,28 +87,3 @@ class Library:
             fn.argtypes = [_CTYPES[p] for p in params]
             fn.restype = _CTYPES[result]
             self.functions[name] = fn
-
-
-_lock = threading.Lock()
-_current: Optional[Library] = None
-
-
-def load(path: Optional[str] = None) -> Library:
-    """Loads the library (see locate) and makes it the one every call uses."""
-    global _current
-    lib = Library(*locate(path))
-    with _lock:
-        _current = lib
-    return lib
-
-
-def current() -> Library:
-    """The library in use, loaded on first need."""
-    global _current
-    lib = _current
-    if lib is None:
-        with _lock:
-            if _current is None:
-                _current = Library(*locate())
-            lib = _current
-    return lib

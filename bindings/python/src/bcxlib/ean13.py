@@ -6,8 +6,8 @@
 >>> ean13.validate('4006381333931')
 '4006381333931'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('EAN-13', (13,), raw.bcxGetEan13CheckDigit)
+_FORMAT = _codes.Format("ean13")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)

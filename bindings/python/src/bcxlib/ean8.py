@@ -6,8 +6,8 @@
 >>> ean8.validate('96385074')
 '96385074'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('EAN-8', (8,), raw.bcxGetEan8CheckDigit)
+_FORMAT = _codes.Format("ean8")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)

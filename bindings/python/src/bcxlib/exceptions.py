@@ -10,6 +10,10 @@ class ValidationError(ValueError):
         self.detail = detail
         super().__init__(f"{self.message} {detail}".strip())
 
+    def __reduce__(self):  # type: ignore[no-untyped-def]
+        # Made again from the detail alone, so that the message is not doubled.
+        return type(self), (self.detail,)
+
 
 class InvalidFormat(ValidationError):
     """Characters other than the digits '0'..'9' (after compacting)."""

@@ -9,8 +9,8 @@ Standard 2 of 5 calculator's rule, which fits data of any length.
 >>> gtin14.validate('10614141000415')
 '10614141000415'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('GTIN-14', (14,), raw.bcxGetStd2Of5CheckDigit)
+_FORMAT = _codes.Format("gtin14")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)

@@ -6,8 +6,8 @@
 >>> isbn13.validate('978-0-306-40615-7')
 '9780306406157'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('ISBN-13', (13,), raw.bcxGetEan13CheckDigit, prefixes=('978', '979'))
+_FORMAT = _codes.Format("isbn13")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)

@@ -6,8 +6,8 @@
 >>> postnet.validate('555551237-2')
 '5555512372'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('Postnet', (6, 10, 12), raw.bcxGetPostnetCheckDigit)
+_FORMAT = _codes.Format("postnet")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)

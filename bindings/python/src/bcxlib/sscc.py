@@ -6,8 +6,8 @@
 >>> sscc.validate('106141411234567897')
 '106141411234567897'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('SSCC', (18,), raw.bcxGetSSCCCheckChar)
+_FORMAT = _codes.Format("sscc")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)

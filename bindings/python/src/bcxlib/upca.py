@@ -6,8 +6,8 @@
 >>> upca.validate('036000291452')
 '036000291452'
 """
-from bcxlib import _codes, raw
+from bcxlib import _codes
 
-_FORMAT = _codes.Format('UPC-A', (12,), raw.bcxGetUpcACheckDigit)
+_FORMAT = _codes.Format("upca")
 
-compact, calc_check_digit, validate, is_valid = _codes.module_functions(_FORMAT, __name__)
+compact, validate, is_valid, are_valid, calc_check_digit = _codes.module_functions(_FORMAT, __name__)
