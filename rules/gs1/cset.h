@@ -34,6 +34,13 @@ inline constexpr std::array<uint8_t, 256> kCharClass = [] {
 
 inline bool isDigitChar(char c) { return (kCharClass[static_cast<unsigned char>(c)] & kDigitBit) != 0; }
 
+// True if every byte has the class bit.
+inline bool allInClass(std::string_view s, uint8_t bit) {
+  uint8_t all = bit;
+  for (char c : s) all &= kCharClass[static_cast<unsigned char>(c)];
+  return all != 0;
+}
+
 // Eight bytes at a time: a byte is a digit when neither it minus '0' nor
 // it plus 0x46 sets its top bit (that is, 0x30 <= byte <= 0x39).
 inline bool allDigits(std::string_view s) {

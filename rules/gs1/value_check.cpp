@@ -1,6 +1,7 @@
 #include <string>
 
 #include "bcx/gs1.h"
+#include "cset.h"
 #include "linters.h"
 #include "readers.h"
 
@@ -72,7 +73,11 @@ bool checkValue(const AiEntry& entry, std::string_view ai, std::string_view valu
     } else {
       part = value.substr(at);  // only the last component varies
     }
-    if (!inCset(c.cset, part, why)) return reason(k, why);
+    // The common sets are tested here at once; inCset says what is wrong.
+    const bool plainly = c.cset == Cset::kNumeric ? allDigits(part)
+                         : c.cset == Cset::kCset82 ? allInClass(part, kCset82Bit)
+                                                   : false;
+    if (!plainly && !inCset(c.cset, part, why)) return reason(k, why);
     for (std::size_t l = 0; l < c.linterCount; ++l)
       if (!lint(c.linters[l], part, why)) return reason(k, why);
     at += part.size();

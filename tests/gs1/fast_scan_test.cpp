@@ -1,4 +1,5 @@
-// The word-at-a-time scans answer as a byte-by-byte loop does, on random
+// The word-at-a-time scans (and the one-pass character set test) answer as
+// a byte-by-byte loop does, on random
 // texts of every length up to a few words, the bytes they look for placed
 // anywhere.
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ TEST(FastScan, SameAsThePlainLoop) {
     const std::size_t from = n == 0 ? 0 : rng() % (n + 1);
     ASSERT_EQ(findBracketByte(s, from), plainFindBracket(s, from)) << s << " from " << from;
     ASSERT_EQ(allDigits(s), plainAllDigits(s)) << s;
+    ASSERT_EQ(allInClass(s, kCset82Bit), s.find_first_not_of(kCset82Chars) == std::string::npos) << s;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "stream/fast_lines.h"
 
-#if defined(__SSE2__)
+#include "common/cpu.h"
+#if defined(BCX_HAVE_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -200,7 +201,7 @@ class Lines final : public LineProcessor {
   // it).
   bool fixedLines(const char* text) const {
     const std::size_t n = fixed_, len = kGroup * (n + 1);
-  #if defined(__SSE2__)
+  #if defined(BCX_HAVE_SSE2)
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
     for (std::size_t c = 0; c < len / 16; ++c) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
