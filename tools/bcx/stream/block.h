@@ -14,16 +14,19 @@
 
 namespace bcx::tool::stream {
 
-inline bool isEnd(char c) { return c == '\n' || c == '\r'; }
+// A line ends at LF. A CR just before it belongs to the line end (CRLF); a
+// CR anywhere else is data, so that lines are counted as wc -l and grep -n
+// count them.
+inline bool isEnd(char c) { return c == '\n'; }
 
-// The first line end in [p, stop), or stop: eight bytes at a time by the
+// The first line end (LF) in [p, stop), or stop: eight bytes at a time by the
 // library's word masks (each word loaded from inside the range), the last
 // bytes one by one.
 inline char* findLineEnd(char* p, char* stop) {
   using Words = blocks::WordLanes;
   for (; stop - p >= static_cast<std::ptrdiff_t>(Words::kSize); p += Words::kSize) {
     const Words::Block w = Words::load(p);
-    if (const Words::Mask m = Words::equal(w, '\n') | Words::equal(w, '\r'); m != 0)
+    if (const Words::Mask m = Words::equal(w, '\n'); m != 0)
       return p + blocks::firstOf<Words>(m);
   }
   while (p < stop && !isEnd(*p)) ++p;
@@ -70,7 +73,7 @@ struct Block {
   std::vector<Rejected> rejected;
   std::vector<LineMark> marks;
   uint64_t lines = 0;
-  bool anyBad = false;
+  uint64_t bad = 0;  // codes whose check digit is wrong (verify)
   std::string failure;  // set if the block could not be read: the message
   std::size_t flushBytes = kFlushBytes;
   std::size_t flushRecords = kFlushRecords;
