@@ -34,7 +34,7 @@ def test_name_tag_and_contents_agree(wheel):
     tags = re.findall(r"^Tag: (\S+)$", z.read(f"{info}/WHEEL").decode(), re.M)
     modules = {f"bcxlib/{m}.py" for m in ("__init__", "_codes", "_library", "_calls", "_exports", "_functions",
                                            "_fold", "_formats", "_plain", "_table", "_version", "raw", "exceptions",
-                                           "ean", "isbn", "issn", "ismn", "ean8", "ean13", "upca", "gtin14", "sscc",
+                                           "ean", "isbn", "issn", "ismn", "gs1_128", "ean8", "ean13", "upca", "gtin14", "sscc",
                                            "isbn13", "postnet")}
     assert modules | {"bcxlib/py.typed", "bcxlib/_native.pyi"} <= names
     compiled = [n for n in names if n.endswith((".so", ".so.1", ".dll", ".dylib", ".pyd"))]
