@@ -1,5 +1,6 @@
-// bcx on a batch: 10 million EAN-13 lines against `wc -l` on the same file,
-// which reads it about as fast as reading allows. Each iteration runs both
+// bcx on a batch: 10 million EAN-13 lines, or a million GS1 element
+// strings for verify gs1, against `wc -l` on the same file, which reads it
+// about as fast as reading allows. Each iteration runs both
 // as whole processes, in random order, pinned with taskset to the same CPUs
 // (wc -l to the first of them), standard input from the file and standard
 // output to /dev/null (or, for the *_to_file cases, a regular file). The
@@ -72,6 +73,63 @@ std::string dataFile(bool codes) {
   return path;
 }
 
+constexpr long kGs1Lines = 1'000'000;
+
+// A million typical GS1 element strings once, reused after: a GTIN with its
+// check digit and 2 to 4 of a batch, a serial, a net weight and three
+// dates, in random order; one in ten has a fault (a wrong check digit, a
+// month 13 or a batch too long).
+std::string gs1File() {
+  const std::string path = std::string(BCX_BENCH_DIR) + "/gs1-1M.txt";
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) return path;
+  std::mt19937_64 rng(25);
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  auto date = [&] {
+    char d[7];
+    std::snprintf(d, sizeof d, "%02d%02d%02d", static_cast<int>(20 + rng() % 20), static_cast<int>(1 + rng() % 12),
+                  static_cast<int>(1 + rng() % 28));
+    return std::string(d);
+  };
+  auto text = [&](int lo, int hi) {
+    constexpr char kChars[] = "ABCDEFGHJKLMNPQRSTUVWXYZ0123456789-";
+    std::string t;
+    const int n = lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+    for (int i = 0; i < n; ++i) t += kChars[rng() % (sizeof kChars - 1)];
+    return t;
+  };
+  std::string all;
+  all.reserve(static_cast<std::size_t>(kGs1Lines) * 56);
+  for (long i = 0; i < kGs1Lines; ++i) {
+    std::string gtin = "0" + digits(12);
+    int sum = 0;
+    for (std::size_t k = 0; k < gtin.size(); ++k) sum += (gtin[gtin.size() - 1 - k] - '0') * (k % 2 == 0 ? 3 : 1);
+    gtin += static_cast<char>('0' + (10 - sum % 10) % 10);
+    std::vector<std::string> parts = {"(10)" + text(3, 10), "(21)" + text(4, 12), "(3103)" + digits(6),
+                                      "(17)" + date(), "(11)" + date(), "(15)" + date()};
+    std::shuffle(parts.begin(), parts.end(), rng);
+    parts.resize(2 + rng() % 3);
+    if (i % 10 == 0) {
+      const int fault = static_cast<int>(rng() % 3);
+      if (fault == 0) gtin.back() = static_cast<char>('0' + (gtin.back() - '0' + 1) % 10);
+      if (fault == 1) parts[0] = "(17)" + date().replace(2, 2, "13");
+      if (fault == 2) parts[0] = "(10)" + text(21, 24);
+    }
+    all += "(01)" + gtin;
+    for (const auto& p : parts) all += p;
+    all += '\n';
+  }
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(all.data(), 1, all.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
 // The CPUs to pin to, in order.
 std::vector<int> benchCpus() {
   std::vector<int> cpus;
@@ -128,13 +186,15 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// jobs 0 = every bench CPU.
-void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool toFile) {
+// jobs 0 = every bench CPU. symbology gs1 reads the GS1 file.
+void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool toFile, std::string symbology) {
   const bool codes = command == "verify";
-  const std::string path = dataFile(codes);
+  const bool gs1 = symbology == "gs1";
+  const std::string path = gs1 ? gs1File() : dataFile(codes);
+  const long lines = gs1 ? kGs1Lines : kLines;
   const std::size_t threads = jobs == 0 ? benchCpus().size() : static_cast<std::size_t>(jobs);
   const std::string out = toFile ? std::string(BCX_BENCH_DIR) + "/bcx-batch-out.txt" : "/dev/null";
-  const std::vector<std::string> bcx{"taskset", "-c", cpuList(threads), BCX_TOOL_PATH, command, "ean13",
+  const std::vector<std::string> bcx{"taskset", "-c", cpuList(threads), BCX_TOOL_PATH, command, symbology,
                                      "-j", std::to_string(threads)};
   const std::vector<std::string> wc{"taskset", "-c", cpuList(1), "wc", "-l"};
   const char* baselineTool = std::getenv("BCX_BENCH_BASELINE");
@@ -167,8 +227,8 @@ void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool t
   if (toFile) std::filesystem::remove(out);
   const double wcTime = median(wcTimes), bcxTime = median(bcxTimes);
   state.counters["threads"] = static_cast<double>(threads);
-  state.counters["bcx_lines_per_s"] = kLines / bcxTime;
-  state.counters["wc_lines_per_s"] = kLines / wcTime;
+  state.counters["bcx_lines_per_s"] = static_cast<double>(lines) / bcxTime;
+  state.counters["wc_lines_per_s"] = static_cast<double>(lines) / wcTime;
   state.counters["vs_wc"] = wcTime / bcxTime;
   if (!baseline.empty()) state.counters["vs_baseline"] = median(baselineTimes) / bcxTime;
 }
@@ -178,13 +238,23 @@ void registerAll() {
   for (const char* command : {"check", "complete", "verify"}) {
     for (int jobs : {1, 2, 0}) {
       const std::string name = std::string("BatchVsWc/") + command + "/" + (jobs == 0 ? "all" : "j" + std::to_string(jobs));
-      benchmark::RegisterBenchmark(name.c_str(), BM_BatchVsWc, command, jobs, false)
+      benchmark::RegisterBenchmark(name.c_str(), BM_BatchVsWc, command, jobs, false, std::string("ean13"))
           ->UseManualTime()
           ->Iterations(7)
           ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark((std::string("BatchVsWc/") + command + "/j1_to_file").c_str(), BM_BatchVsWc,
-                                 command, 1, true)
+                                 command, 1, true, std::string("ean13"))
+        ->UseManualTime()
+        ->Iterations(7)
+        ->Unit(benchmark::kMillisecond);
+  }
+  // verify gs1 on a million element strings (the target: vs_wc at least
+  // 0.03 at -j1), and its scaling.
+  for (int jobs : {1, 2, 4, 0}) {
+    if (jobs > 1 && static_cast<std::size_t>(jobs) > benchCpus().size()) continue;
+    const std::string name = std::string("BatchVsWc/verify_gs1/") + (jobs == 0 ? "all" : "j" + std::to_string(jobs));
+    benchmark::RegisterBenchmark(name.c_str(), BM_BatchVsWc, std::string("verify"), jobs, false, std::string("gs1"))
         ->UseManualTime()
         ->Iterations(7)
         ->Unit(benchmark::kMillisecond);
@@ -193,7 +263,7 @@ void registerAll() {
   for (int jobs : {3, 4, 6, 8, 10, 12}) {
     if (static_cast<std::size_t>(jobs) >= benchCpus().size()) break;
     benchmark::RegisterBenchmark(("BatchVsWc/complete/j" + std::to_string(jobs)).c_str(), BM_BatchVsWc,
-                                 std::string("complete"), jobs, false)
+                                 std::string("complete"), jobs, false, std::string("ean13"))
         ->UseManualTime()
         ->Iterations(7)
         ->Unit(benchmark::kMillisecond);

@@ -1,10 +1,15 @@
 // Shared helpers of the benchmarks: deterministic inputs, and streams of
-// them in random order, so that no branch predictor learns a fixed cycle.
+// them in random order that no branch predictor can learn.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bcx::bench {
@@ -18,18 +23,52 @@ inline std::string randomDigits(std::size_t n, unsigned seed = 20261222) {
   return s;
 }
 
-// How many texts one iteration of a stream benchmark takes: enough that a
-// predictor cannot learn the order, few enough to stay in the L1 cache.
-constexpr std::size_t kStreamLength = 8192;
-
-// kStreamLength texts drawn in random order (fixed seed) from a mix, each
-// in its own allocation as hosts hold them.
-inline std::vector<std::string> randomStream(const std::vector<std::string>& mix, unsigned seed = 20261225) {
-  std::mt19937_64 rng(seed);
-  std::vector<std::string> stream;
-  stream.reserve(kStreamLength);
-  for (std::size_t i = 0; i < kStreamLength; ++i) stream.push_back(mix[static_cast<std::size_t>(rng() % mix.size())]);
-  return stream;
+// How many entries a stream benchmark draws per iteration: 2^20, far more
+// than a branch predictor learns (this machine's memorises a repeated
+// sequence of 8,192), while the texts they point into are few enough to
+// stay in the L1 cache, so that the cache does not change the picture.
+// BCX_BENCH_STREAM sets another length: bench/report doubles it to show
+// that no figure moves.
+inline std::size_t streamLength() {
+  static const std::size_t n = [] {
+    const char* set = std::getenv("BCX_BENCH_STREAM");
+    return set != nullptr && std::atol(set) > 0 ? static_cast<std::size_t>(std::atol(set)) : std::size_t{1} << 20;
+  }();
+  return n;
 }
+
+// streamLength() indices below n, drawn at random (fixed seed).
+inline std::vector<uint32_t> randomOrder(std::size_t n, unsigned seed = 20261225) {
+  std::mt19937_64 rng(seed);
+  std::vector<uint32_t> order(streamLength());
+  for (auto& i : order) i = static_cast<uint32_t>(rng() % n);
+  return order;
+}
+
+// The texts of a mix, NUL-terminated, each in an allocation of its own as
+// hosts hold them, at a place in its 16-byte block that differs from text
+// to text (a host's texts start anywhere); and a stream of them (pointer
+// and length) in random order.
+class TextStream {
+ public:
+  explicit TextStream(const std::vector<std::string>& mix, unsigned seed = 20261225) {
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+      const std::size_t shift = (5 * i + 3) % 16;
+      auto& block = blocks_.emplace_back(new char[mix[i].size() + 1 + 16 + shift]);
+      char* text = block.get() + (16 - reinterpret_cast<std::uintptr_t>(block.get()) % 16) % 16 + shift;
+      std::memcpy(text, mix[i].c_str(), mix[i].size() + 1);
+      texts_.emplace_back(text, mix[i].size());
+    }
+    for (const uint32_t i : randomOrder(mix.size(), seed)) stream_.push_back(texts_[i]);
+  }
+  auto begin() const { return stream_.begin(); }
+  auto end() const { return stream_.end(); }
+  std::size_t size() const { return stream_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::string_view> texts_;
+  std::vector<std::string_view> stream_;
+};
 
 }  // namespace bcx::bench

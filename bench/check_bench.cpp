@@ -45,18 +45,18 @@ const Case kCases[] = {
 }
 
 // Random digit texts of the case's length, in random order.
-std::vector<std::string> streamOf(const Case& c) {
+bcx::bench::TextStream streamOf(const Case& c) {
   std::vector<std::string> mix;
   for (unsigned seed = 1; seed <= 64; ++seed) mix.push_back(bcx::bench::randomDigits(std::strlen(c.data), seed));
-  return bcx::bench::randomStream(mix);
+  return bcx::bench::TextStream(mix);
 }
 
 template <typename Call>
 void run(benchmark::State& state, const Case& c, Call call) {
-  const std::vector<std::string> texts = streamOf(c);
+  const bcx::bench::TextStream texts = streamOf(c);
   for (auto _ : state) {
-    for (const auto& t : texts) {
-      const char* p = t.c_str();
+    for (const std::string_view t : texts) {
+      const char* p = t.data();
       benchmark::DoNotOptimize(p);
       benchmark::DoNotOptimize(call(p));
     }

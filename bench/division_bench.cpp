@@ -75,20 +75,27 @@ BENCHMARK(divGmp)->Name("DivStr/gmp")->Apply(lengths);
 // the quotient is 0, each remainder collected as a codeword. Each iteration
 // converts the next group of a stream drawn in random order from 16, so that
 // the quotient lengths along the way vary as they do in a host's data.
-std::vector<std::string> base900Groups() {
+struct Base900Groups {
   std::vector<std::string> mix;
-  for (unsigned i = 0; i < 16; ++i) mix.push_back(bcx::bench::randomDigits(45, 900 + i));
-  return bcx::bench::randomStream(mix);
+  std::vector<uint32_t> order;
+  const std::string& next(std::size_t& i) const { return mix[order[i++ % order.size()]]; }
+};
+
+Base900Groups base900Groups() {
+  Base900Groups groups;
+  for (unsigned i = 0; i < 16; ++i) groups.mix.push_back(bcx::bench::randomDigits(45, 900 + i));
+  groups.order = bcx::bench::randomOrder(groups.mix.size());
+  return groups;
 }
 
 void base900Lib(benchmark::State& state) {
-  const std::vector<std::string> groups = base900Groups();
+  const Base900Groups groups = base900Groups();
   std::size_t next = 0;
   char text[46];
   char remainder[11];
   uint32_t codes[20];
   for (auto _ : state) {
-    const std::string& group = groups[next++ % groups.size()];
+    const std::string& group = groups.next(next);
     std::memcpy(text, group.c_str(), group.size() + 1);
     int n = 0;
     do {
@@ -104,13 +111,13 @@ void base900Lib(benchmark::State& state) {
 BENCHMARK(base900Lib)->Name("Base900/lib");
 
 void base900Gmp(benchmark::State& state) {
-  const std::vector<std::string> groups = base900Groups();
+  const Base900Groups groups = base900Groups();
   std::size_t next = 0;
   uint32_t codes[20];
   mpz_t n;
   mpz_init(n);
   for (auto _ : state) {
-    mpz_set_str(n, groups[next++ % groups.size()].c_str(), 10);
+    mpz_set_str(n, groups.next(next).c_str(), 10);
     int k = 0;
     do {
       codes[k++] = static_cast<uint32_t>(mpz_tdiv_q_ui(n, n, 900));

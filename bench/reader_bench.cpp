@@ -1,6 +1,7 @@
 // bcxGetLongFromString against strtod and std::from_chars on the texts that
-// hosts pass: short code texts and long decimal texts, drawn in random order
-// from each group's mix; times are per text.
+// hosts pass: short code texts and long decimal texts, a stream of them
+// drawn in random order from each group's mix (bench_common.h); times are
+// per text.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -61,7 +62,7 @@ const Group kGroups[] = {
 template <typename Read>
 void readAll(benchmark::State& state, Read read) {
   const Group& group = kGroups[state.range(0)];
-  const std::vector<std::string> texts = bcx::bench::randomStream(group.texts);
+  const bcx::bench::TextStream texts(group.texts);
   for (auto _ : state) {
     for (const auto& t : texts) benchmark::DoNotOptimize(read(t));
   }
@@ -70,16 +71,16 @@ void readAll(benchmark::State& state, Read read) {
 }
 
 void lib(benchmark::State& state) {
-  readAll(state, [](const std::string& t) { return bcxGetLongFromString(t.c_str()); });
+  readAll(state, [](std::string_view t) { return bcxGetLongFromString(t.data()); });
 }
 
 void strtodRead(benchmark::State& state) {
-  readAll(state, [](const std::string& t) { return std::strtod(t.c_str(), nullptr); });
+  readAll(state, [](std::string_view t) { return std::strtod(t.data(), nullptr); });
 }
 
 // from_chars is given the length, which this library measures itself.
 void fromCharsDouble(benchmark::State& state) {
-  readAll(state, [](const std::string& t) {
+  readAll(state, [](std::string_view t) {
     double v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);
     return v;
@@ -87,7 +88,7 @@ void fromCharsDouble(benchmark::State& state) {
 }
 
 void fromCharsInt(benchmark::State& state) {
-  readAll(state, [](const std::string& t) {
+  readAll(state, [](std::string_view t) {
     int v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);
     return v;

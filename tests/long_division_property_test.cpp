@@ -20,9 +20,9 @@
 #include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/chained_division.h"
+#include "digits/division_dispatch.h"
 #include "digits/long_division.h"
 #include "digits/word_division.h"
-#include "support/wide_kernel.h"
 #include "frame/buffer_sizes.h"
 
 namespace {
@@ -135,7 +135,7 @@ TEST(LongDivision, FastPathEqualsPlainPathAtEveryLengthAndEdgeDivisor) {
 // place of a round, which ends the rounds there. Reports a skip elsewhere,
 // where the tests above reach the baseline only.
 TEST(LongDivision, WideKernelEqualsPlainPath) {
-  if (!bcx::testing::wideDivisionKernelAvailable())
+  if (bcx::digits::divisionKernel() != bcx::digits::DivisionKernel::kWide)
     GTEST_SKIP() << "no wide (AVX2) division kernel on this processor or target";
   std::mt19937_64 rng(32);
   for (std::size_t len = bcx::digits::kReciprocalFrom; len <= bcx::digits::kReciprocalFrom + 96; ++len) {

@@ -1,7 +1,8 @@
 # Shared part of the Linux cross toolchains: Debian's cross compiler for
 # BCX_CROSS_TRIPLE, the target's C and C++ runtime from its cross packages
 # (/usr/<triple>), and qemu-user as CTest's emulator. Included by the
-# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU
+# per-target files beside it, which set BCX_CROSS_TRIPLE, BCX_QEMU (and
+# BCX_QEMU_ARGS, the emulator options, if any)
 # and BCX_MULTIARCH (Debian's multiarch name, where libgmp-dev:<arch>
 # installs).
 set(CMAKE_SYSTEM_NAME Linux)
@@ -25,8 +26,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # libc6:<arch> is installed too (as libgmp-dev:<arch> brings it), the
 # loader's cache would otherwise pair the cross tree's ld.so with that other
 # libc, a mismatch under which threaded programs hang.
+# BCX_QEMU_ENV (a cache list of NAME=VALUE) is set for the emulator itself,
+# by env, so that a target runtime which reads /proc/self/environ (the
+# sanitizers' does) sees it as well as the target's own environment.
 find_program(BCX_QEMU_PROGRAM ${BCX_QEMU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} -L /usr/${BCX_CROSS_TRIPLE}
+if(BCX_QEMU_ENV)
+  set(BCX_QEMU_PROGRAM env ${BCX_QEMU_ENV} ${BCX_QEMU_PROGRAM})
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BCX_QEMU_PROGRAM} ${BCX_QEMU_ARGS} -L /usr/${BCX_CROSS_TRIPLE}
                                   -E LD_LIBRARY_PATH=/usr/${BCX_CROSS_TRIPLE}/lib)
 
 # GoogleTest is built for the target from the sources libgtest-dev installs.

@@ -31,22 +31,23 @@ struct AiIndex {
   }
 };
 
-const AiIndex& aiIndex() {
-  static const AiIndex index;
-  return index;
-}
+// Made when the program starts, from the constant table.
+const AiIndex kIndex;
 
 }  // namespace
 
+const AiEntry* findAi(unsigned code, std::size_t digits) {
+  const int16_t i = digits == 2 ? kIndex.two[code % 100]
+                    : digits == 3 ? kIndex.three[code % 1000]
+                                  : kIndex.four[code % 10000];
+  return i < 0 ? nullptr : &aiEntries()[static_cast<std::size_t>(i)];
+}
+
 const AiEntry* findAi(std::string_view ai) {
   if (ai.size() < 2 || ai.size() > 4 || !allDigits(ai)) return nullptr;
-  int v = 0;
-  for (char c : ai) v = v * 10 + (c - '0');
-  const AiIndex& x = aiIndex();
-  const int16_t i = ai.size() == 2 ? x.two[static_cast<std::size_t>(v)]
-                    : ai.size() == 3 ? x.three[static_cast<std::size_t>(v)]
-                                     : x.four[static_cast<std::size_t>(v)];
-  return i < 0 ? nullptr : &aiEntries()[static_cast<std::size_t>(i)];
+  unsigned v = 0;
+  for (char c : ai) v = v * 10 + static_cast<unsigned>(c - '0');
+  return findAi(v, ai.size());
 }
 
 }  // namespace bcx::gs1

@@ -113,12 +113,16 @@ def main():
     o.append("")
     o.append("inline constexpr AiEntry kEntries[] = {")
     at = 0
+    entries_done = []
     for e in entries:
         count = len(e["components"])
+        lo = sum(c[1] for c in e["components"] if not c[3])
+        hi = sum(c[2] for c in e["components"])
         o.append(f"    {{{cpp_string(e['first'])}, {cpp_string(e['last'])}, "
                  f"{'true' if '*' in e['flags'] else 'false'}, {'true' if '?' in e['flags'] else 'false'}, "
-                 f"{at}, {count}, {cpp_string(e['spec'])}, {cpp_string(' '.join(e['attributes']))}, "
-                 f"{cpp_string(e['title'])}}},")
+                 f"{len(entries_done)}, {at}, {count}, {lo}, {hi}, {cpp_string(e['spec'])}, "
+                 f"{cpp_string(' '.join(e['attributes']))}, {cpp_string(e['title'])}}},")
+        entries_done.append(e)
         at += count
     o.append("};")
     for name, codes in lists.items():

@@ -385,6 +385,7 @@ bool inCset(Cset c, std::string_view d, std::string& why) {
       break;
     }
   }
+  if (c == Cset::kNumeric && allDigits(d)) return true;
   for (std::size_t i = 0; i < end; ++i)
     if ((kCharClass[static_cast<unsigned char>(d[i])] & bit) == 0)
       return fail(why, "character " + std::to_string(i + 1) + " " + shown(d[i]) +

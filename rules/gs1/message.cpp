@@ -10,30 +10,6 @@ void Message::clear() {
   elements_.clear();
 }
 
-void Message::addElement(std::string_view ai, const AiEntry* entry) {
-  Element e{};
-  e.aiLength = static_cast<uint8_t>(ai.copy(e.ai, sizeof e.ai));
-  e.valueOffset = static_cast<uint32_t>(values_.size());
-  e.valueLength = 0;
-  e.entry = entry;
-  elements_.push_back(e);
-}
-
-void Message::appendToLast(std::string_view piece) {
-  values_.append(piece);
-  elements_.back().valueLength += static_cast<uint32_t>(piece.size());
-}
-
-void Message::appendToLast(char c) {
-  values_.push_back(c);
-  ++elements_.back().valueLength;
-}
-
-void Message::add(std::string_view ai, const AiEntry* entry, std::string_view value) {
-  addElement(ai, entry);
-  appendToLast(value);
-}
-
 void Message::invalid(std::size_t at, std::string why) {
   verdict = Verdict::kInvalid;
   position = at;
@@ -51,10 +27,13 @@ void Message::appendBracketed(std::string& out) const {
     out += '(';
     out += ai(i);
     out += ')';
-    for (char c : value(i)) {
-      if (c == '(' || c == ')') out += '\\';
-      out += c;
+    std::string_view v = value(i);
+    for (std::size_t p; (p = v.find_first_of("()")) != std::string_view::npos; v.remove_prefix(p + 1)) {
+      out += v.substr(0, p);
+      out += '\\';
+      out += v[p];
     }
+    out += v;
   }
 }
 

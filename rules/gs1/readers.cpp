@@ -22,35 +22,43 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 void readBracketed(std::string_view s, Message& m) {
   m.syntax = Syntax::kBracketed;
+  m.holdText(s);
   std::size_t at = 0;
   while (at < s.size()) {
     if (s[at] != '(') return m.invalid(at, "expected '(' and an application identifier");
     const std::size_t aiStart = at + 1;
     std::size_t aiEnd = aiStart;
-    while (aiEnd < s.size() && isDigitChar(s[aiEnd])) ++aiEnd;
+    unsigned code = 0;
+    for (; aiEnd < s.size() && isDigitChar(s[aiEnd]) && aiEnd - aiStart <= 4; ++aiEnd)
+      code = code * 10 + static_cast<unsigned>(s[aiEnd] - '0');
     if (aiEnd - aiStart < 2 || aiEnd - aiStart > 4)
       return m.invalid(aiStart, "an application identifier has 2 to 4 digits");
     if (aiEnd == s.size() || s[aiEnd] != ')')
       return m.invalid(aiEnd, "expected ')' after the application identifier");
     const std::string_view ai = s.substr(aiStart, aiEnd - aiStart);
-    const AiEntry* entry = findAi(ai);
-    m.addElement(ai, entry);
+    const AiEntry* entry = findAi(code, ai.size());
     const std::size_t dataStart = aiEnd + 1;
     std::size_t i = dataStart;
-    std::size_t runStart = i;  // a run of data without escapes, appended whole
-    while (i < s.size() && s[i] != '(') {
-      if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {
-        m.appendToLast(s.substr(runStart, i - runStart));
-        m.appendToLast(s[i + 1]);
-        i += 2;
-        runStart = i;
-        continue;
-      }
+    bool escaped = false;
+    for (;;) {
+      i = findBracketByte(s, i);
+      if (i == s.size() || s[i] == '(') break;
       if (s[i] == ')') return m.invalid(i, "')' without '(' (data writes it \\))");
-      ++i;
+      // A backslash escapes a bracket after it, and is data before anything else.
+      const bool escape = i + 1 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')');
+      escaped = escaped || escape;
+      i += escape ? 2 : 1;
     }
-    m.appendToLast(s.substr(runStart, i - runStart));
     if (i == dataStart) return m.invalid(dataStart, "(" + std::string(ai) + ") has no data");
+    if (!escaped) {
+      m.addHeld(ai, entry, dataStart, i - dataStart);
+    } else {
+      m.addElement(ai, entry);
+      for (std::size_t k = dataStart; k < i; ++k) {
+        if (s[k] == '\\' && k + 1 < i && (s[k + 1] == '(' || s[k + 1] == ')')) ++k;
+        m.appendToLast(s[k]);
+      }
+    }
     at = i;
   }
 }
@@ -76,7 +84,7 @@ void readScanData(std::string_view s, Message& m) {
     at += len;
     std::size_t end;
     if (entry->predefinedLength) {
-      end = std::min(s.size(), at + maxLength(*entry));
+      end = std::min(s.size(), at + entry->maxLength);
       const std::size_t gs = s.find(kGs, at);
       if (gs < end) end = gs;  // a short field: its check names the length
     } else {
@@ -85,9 +93,9 @@ void readScanData(std::string_view s, Message& m) {
     const std::string_view data = s.substr(at, end - at);
     if (data.empty()) return m.invalid(at, "(" + std::string(ai) + ") has no data");
     m.add(ai, entry, data);
-    if (!entry->predefinedLength && data.size() > maxLength(*entry))
+    if (!entry->predefinedLength && data.size() > entry->maxLength)
       m.bad("(" + std::string(ai) + ") " + shownValue(data) + ": " + std::to_string(data.size()) +
-            " characters, at most " + std::to_string(maxLength(*entry)) +
+            " characters, at most " + std::to_string(entry->maxLength) +
             ": a GS (0x1D) must end a variable-length field that is not last");
     at = end;
     if (at < s.size() && s[at] == kGs) {
@@ -107,17 +115,16 @@ void check(std::string_view item, Message& m) {
     return m.invalid(0, "expected '(' and an AI (bracketed), ']' and a symbology identifier (scan data), "
                         "or http:// or https:// (a Digital Link URI)");
   if (m.verdict == Verdict::kInvalid) return;
+  thread_local std::string why;
   for (std::size_t i = 0; i < m.size() && m.verdict == Verdict::kOk; ++i) {
     if (m.entry(i) == nullptr) {
       m.bad("(" + std::string(m.ai(i)) + ") is not a GS1 application identifier");
       break;
     }
-    std::string why = checkValue(*m.entry(i), m.ai(i), m.value(i));
-    if (!why.empty()) m.bad(std::move(why));
+    if (!checkValue(*m.entry(i), m.ai(i), m.value(i), why)) m.bad(std::move(why));
   }
   if (m.verdict != Verdict::kOk) return;
-  std::string why = checkAssociations(m);
-  if (!why.empty()) m.bad(std::move(why));
+  if (!checkAssociations(m, why)) m.bad(std::move(why));
 }
 
 }  // namespace bcx::gs1

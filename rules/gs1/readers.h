@@ -18,8 +18,4 @@ void readDigitalLink(std::string_view item, Message& m);
 // The value as a reason shows it: bytes outside printable ASCII as \xHH.
 std::string shownValue(std::string_view value);
 
-// The fewest and most characters the AI's data may have.
-std::size_t minLength(const AiEntry& e);
-std::size_t maxLength(const AiEntry& e);
-
 }  // namespace bcx::gs1

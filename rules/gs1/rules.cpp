@@ -24,10 +24,10 @@ EntryRules readRules(std::string_view attributes) {
       auto& alternatives = r.requires_.emplace_back();
       for (std::string_view alt : split(a.substr(4), ',')) {
         auto& group = alternatives.emplace_back();
-        for (std::string_view p : split(alt, '+')) group.push_back({std::string(p)});
+        for (std::string_view p : split(alt, '+')) group.emplace_back(p);
       }
     } else if (a.starts_with("ex=")) {
-      for (std::string_view p : split(a.substr(3), ',')) r.excludes.push_back({std::string(p)});
+      for (std::string_view p : split(a.substr(3), ',')) r.excludes.emplace_back(p);
     } else if (a == "dlpkey") {
       r.primaryKey = true;
     } else if (a.starts_with("dlpkey=")) {
@@ -41,7 +41,12 @@ EntryRules readRules(std::string_view attributes) {
   return r;
 }
 
-std::string named(const AiPattern& p) { return "(" + p.text + ")"; }
+bool fail(std::string& why, std::string text) {
+  why = std::move(text);
+  return false;
+}
+
+std::string named(const AiPattern& p) { return "(" + p.text() + ")"; }
 
 std::string named(const std::vector<AiPattern>& group) {
   std::string s;
@@ -51,63 +56,83 @@ std::string named(const std::vector<AiPattern>& group) {
 
 }  // namespace
 
+AiPattern::AiPattern(std::string_view pattern) : length(static_cast<uint8_t>(pattern.size())) {
+  bool wild = false;
+  unsigned lo = 0, hi = 0;
+  for (char c : pattern) {
+    // A digit after an "n" would make no range; the table test holds every
+    // pattern of the dictionary to the form.
+    wild = wild || c == 'n';
+    lo = lo * 10 + (wild ? 0 : static_cast<unsigned>(c - '0'));
+    hi = hi * 10 + (wild ? 9 : static_cast<unsigned>(c - '0'));
+  }
+  low = static_cast<uint16_t>(lo);
+  high = static_cast<uint16_t>(hi);
+}
+
+std::string AiPattern::text() const {
+  std::string lo = std::to_string(low), hi = std::to_string(high);
+  lo.insert(0, length - lo.size(), '0');
+  hi.insert(0, length - hi.size(), '0');
+  std::size_t same = 0;
+  while (same < lo.size() && lo[same] == hi[same]) ++same;
+  return lo.substr(0, same) + std::string(lo.size() - same, 'n');
+}
+
 bool AiPattern::matches(std::string_view ai) const {
-  if (ai.size() != text.size()) return false;
-  for (std::size_t i = 0; i < ai.size(); ++i)
-    if (text[i] != ai[i] && text[i] != 'n') return false;
-  return true;
+  unsigned code = 0;
+  for (char c : ai) {
+    if (c < '0' || c > '9') return false;
+    code = code * 10 + static_cast<unsigned>(c - '0');
+  }
+  return matches(code, ai.size());
 }
 
-const EntryRules& rulesOf(const AiEntry& e) {
-  static const std::vector<EntryRules> all = [] {
-    std::vector<EntryRules> v;
-    for (const auto& entry : aiEntries()) v.push_back(readRules(entry.attributes));
-    return v;
-  }();
-  return all[static_cast<std::size_t>(&e - aiEntries().data())];
-}
+const std::vector<EntryRules> kEntryRules = [] {
+  std::vector<EntryRules> v;
+  for (const auto& entry : aiEntries()) v.push_back(readRules(entry.attributes));
+  return v;
+}();
 
-std::string checkAssociations(const Message& m) {
+bool checkAssociations(const Message& m, std::string& why) {
   const std::size_t n = m.size();
-  auto ais = [&](std::size_t k) { return m.ai(k); };
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = i + 1; j < n; ++j)
-      if (m.ai(i) == m.ai(j) && m.value(i) != m.value(j))
-        return "(" + std::string(ais(i)) + ") given twice with different values: " + std::string(m.value(i)) +
-               " and " + std::string(m.value(j));
-  auto present = [&](const AiPattern& p, std::string_view except) {
+      if (m.aiCode(i) == m.aiCode(j) && m.ai(i).size() == m.ai(j).size() && m.value(i) != m.value(j))
+        return fail(why, "(" + std::string(m.ai(i)) + ") given twice with different values: " +
+                             std::string(m.value(i)) + " and " + std::string(m.value(j)));
+  // The element an AI pattern matches, other than the AI itself; n if none.
+  auto present = [&](const AiPattern& p, std::size_t self) {
     for (std::size_t k = 0; k < n; ++k)
-      if (ais(k) != except && p.matches(ais(k))) return ais(k);
-    return std::string_view{};
+      if (p.matches(m.aiCode(k), m.ai(k).size()) && (self == n || m.ai(k) != m.ai(self))) return k;
+    return n;
   };
   for (std::size_t i = 0; i < n; ++i) {
     if (m.entry(i) == nullptr) continue;
-    const EntryRules& r = rulesOf(*m.entry(i));
-    for (const auto& p : r.excludes) {
-      const std::string_view other = present(p, ais(i));
-      if (!other.empty())
-        return "(" + std::string(ais(i)) + ") and (" + std::string(other) + ") may not stand together";
+    for (const auto& p : rulesOf(*m.entry(i)).excludes) {
+      const std::size_t other = present(p, i);
+      if (other != n)
+        return fail(why, "(" + std::string(m.ai(i)) + ") and (" + std::string(m.ai(other)) + ") may not stand together");
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (m.entry(i) == nullptr) continue;
-    const EntryRules& r = rulesOf(*m.entry(i));
-    for (const auto& alternatives : r.requires_) {
+    for (const auto& alternatives : rulesOf(*m.entry(i)).requires_) {
       bool met = false;
-      for (const auto& group : alternatives) {
+      for (std::size_t g = 0; g < alternatives.size() && !met; ++g) {
         bool all = true;
-        for (const auto& p : group) all = all && !present(p, {}).empty();
-        met = met || all;
+        for (const auto& p : alternatives[g]) all = all && present(p, n) != n;
+        met = all;
       }
       if (met) continue;
-      std::string s = "(" + std::string(ais(i)) + ") needs ";
-      if (alternatives.size() == 1) return s + named(alternatives[0]);
+      std::string s = "(" + std::string(m.ai(i)) + ") needs ";
+      if (alternatives.size() == 1) return fail(why, s + named(alternatives[0]));
       s += "one of";
       for (const auto& group : alternatives) s += " " + named(group);
-      return s;
+      return fail(why, s);
     }
   }
-  return {};
+  return true;
 }
 
 }  // namespace bcx::gs1

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "bcx/gs1.h"
+#include "cset.h"
 #include "linters.h"
 #include "readers.h"
 
@@ -35,33 +36,27 @@ std::string shownValue(std::string_view value) {
   return s;
 }
 
-std::size_t minLength(const AiEntry& e) {
-  std::size_t n = 0;
-  for (const auto& c : componentsOf(e))
-    if (!c.optional) n += c.minLength;
-  return n;
-}
-
-std::size_t maxLength(const AiEntry& e) {
-  std::size_t n = 0;
-  for (const auto& c : componentsOf(e)) n += c.maxLength;
-  return n;
-}
-
 std::string checkValue(const AiEntry& entry, std::string_view ai, std::string_view value) {
+  std::string why;
+  checkValue(entry, ai, value, why);
+  return why;
+}
+
+bool checkValue(const AiEntry& entry, std::string_view ai, std::string_view value, std::string& out) {
   const auto comps = componentsOf(entry);
   auto reason = [&](std::size_t part, const std::string& why) {
     std::string s = "(" + std::string(ai) + ") " + shownValue(value) + ": ";
     if (comps.size() > 1)
       s += "part " + std::to_string(part + 1) + " (" + std::string(specToken(entry.spec, part)) + "): ";
-    return s + why;
+    out = s + why;
+    return false;
   };
-  const std::size_t lo = minLength(entry), hi = maxLength(entry);
+  const std::size_t lo = entry.minLength, hi = entry.maxLength;
   if (value.size() < lo || value.size() > hi) {
     std::string s = "(" + std::string(ai) + ") " + shownValue(value) + ": " + std::to_string(value.size()) +
                     (value.size() == 1 ? " character" : " characters") + ", ";
-    return s + (value.size() > hi && lo != hi ? "at most " + std::to_string(hi)
-                                              : "needs " + lengths(lo, hi));
+    out = s + (value.size() > hi && lo != hi ? "at most " + std::to_string(hi) : "needs " + lengths(lo, hi));
+    return false;
   }
   std::string why;
   std::size_t at = 0;
@@ -78,12 +73,16 @@ std::string checkValue(const AiEntry& entry, std::string_view ai, std::string_vi
     } else {
       part = value.substr(at);  // only the last component varies
     }
-    if (!inCset(c.cset, part, why)) return reason(k, why);
+    // The common sets are tested here at once; inCset says what is wrong.
+    const bool plainly = c.cset == Cset::kNumeric ? allDigits(part)
+                         : c.cset == Cset::kCset82 ? allInClass(part, kCset82Bit)
+                                                   : false;
+    if (!plainly && !inCset(c.cset, part, why)) return reason(k, why);
     for (std::size_t l = 0; l < c.linterCount; ++l)
       if (!lint(c.linters[l], part, why)) return reason(k, why);
     at += part.size();
   }
-  return {};
+  return true;
 }
 
 }  // namespace bcx::gs1

@@ -5,15 +5,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "common/ascii_digits.h"
+#include "common/text_scan.h"
 
 namespace bcx {
 
 // A present text as a view; the caller has already tested for null.
-inline std::string_view view(const char* text) noexcept { return {text, std::strlen(text)}; }
+inline std::string_view view(const char* text) noexcept { return {text, textLength(text)}; }
 
 // True for a null or empty text: the absent-input test of every function.
 inline bool absentOrEmpty(const char* text) noexcept { return text == nullptr || *text == '\0'; }

@@ -5,6 +5,7 @@
 #include "digits/decimal_blocks.h"
 #include "digits/division_state.h"
 #include "digits/short_blocks.h"
+#include "digits/x86/division_avx2.h"
 
 // Blocks of 16 characters are tested, read and written with SSE2 where the
 // target has it (it is part of every x86-64), and with SWAR arithmetic on
@@ -21,35 +22,6 @@
 // written past the quotient's NUL.
 
 namespace bcx::digits {
-namespace {
-
-#if defined(BCX_DIVISION_AVX2)
-
-// Divides 32-character runs of digits while they last, once the quotient
-// has started: two blocks per round.
-BCX_TARGET_AVX2 void divideWide(uint64_t& remainder, const char*& from, char*& to, const char* end,
-                                const BlockDivisor& divisor) noexcept {
-  // Locals, so that the quotient's stores cannot be taken to change them.
-  const BlockDivisor blocks = divisor;
-  uint64_t r = remainder;
-  const char* p = from;
-  char* out = to;
-  uint64_t a, b;
-  while (end - p >= 32 && read32(p, a, b)) {
-    const uint64_t first = blocks.quotientStep(r, a);
-    const uint64_t second = blocks.quotientStep(r, b);
-    write32(first, second, out);
-    out += 32;
-    p += 32;
-  }
-  remainder = r;
-  from = p;
-  to = out;
-}
-
-#endif
-
-}  // namespace
 
 uint32_t divideLong(std::string_view dividend, uint32_t d, char* quotient, [[maybe_unused]] bool wide) noexcept {
   const BlockDivisor blocks(d);

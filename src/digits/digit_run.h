@@ -1,38 +1,24 @@
-// The run of digits at the start of 16 characters, counted and read with no
-// branch per character: how many there are (0 to 16) and their value, or
-// how many digits or '0's there are. In SSE2 where the target has it (every
-// x86-64), else in SWAR on 64-bit words, the first character in the lowest
-// byte, which serves every target alike.
+// Runs of digits and of '0's at a place in a text, counted and read in the
+// text's aligned blocks (common/aligned_blocks.h) with no branch per
+// character: how long the run is, and the value of up to 16 digits. A
+// bounded text's bytes past its end count as stopping, and its next block
+// is read only if the text reaches into it; a NUL-terminated text's run
+// ends at its NUL at the latest, so a block that the run fills holds no NUL
+// and the next one may be read.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "digits/decimal_blocks.h"
+#include "common/aligned_blocks.h"
 #include "common/byte_order.h"
-
-// Blocks of a NUL-terminated text may take in bytes past its NUL, inside
-// the page that holds it (see text_kinds.h), which the address and thread
-// sanitizers would report.
-#if defined(__GNUC__)
-#define BCX_READS_PAST_NUL __attribute__((no_sanitize("address", "thread")))
-#else
-#define BCX_READS_PAST_NUL
-#endif
+#include "digits/text_kinds.h"
 
 namespace bcx::digits {
 
-// How many of the word's 8 characters, from the first, are digits. A byte
-// b is flagged when b + 0x46 or b - 0x30 sets its top bit, which happens
-// exactly for the bytes outside 0x30..0x39; a carry or borrow only moves
-// toward later characters, from a byte that is flagged itself, so the first
-// flagged byte is the first non-digit.
-inline unsigned leadingDigits(uint64_t word) noexcept {
-  const uint64_t flags = ((word + 0x4646464646464646u) | (word - kAsciiZeros)) & 0x8080808080808080u;
-  return flags == 0 ? 8u : static_cast<unsigned>(std::countr_zero(flags)) / 8u;
-}
+using blocks::NativeLanes;
 
 // The value of the first k characters of the word, all digits, 1 <= k <= 8:
 // shifted to the top, the rest drop out and '0's come in below them.
@@ -40,40 +26,76 @@ inline uint64_t leadingValue(uint64_t word, unsigned k) noexcept {
   return parse8(((word - kAsciiZeros) << (64 - 8 * k)) + kAsciiZeros);
 }
 
-// How many of the word's 8 characters, from the first, are '0'.
-inline unsigned leadingZeroDigits(uint64_t word) noexcept {
-  const uint64_t other = word ^ kAsciiZeros;
-  return other == 0 ? 8u : static_cast<unsigned>(std::countr_zero(other)) / 8u;
-}
-
 struct DigitRun {
   std::size_t count;  // 0..16
   uint64_t value;     // below 10^16
 };
 
-// The digits at the start of the 16 characters at p, which may all be read:
-// a word of 8 at a time.
-BCX_READS_PAST_NUL inline DigitRun digitRun16Swar(const char* p) noexcept {
-  const uint64_t first = loadLittle64(p);
-  const unsigned k = leadingDigits(first);
-  if (k < 8) return {k, k == 0 ? 0 : leadingValue(first, k)};
-  const uint64_t second = loadLittle64(p + 8);
-  const unsigned more = leadingDigits(second);
-  const uint64_t high = parse8(first);
-  if (more == 0) return {8, high};
-  return {8 + more, high * kPowersOfTen[more] + leadingValue(second, more)};
+// The classes a run is made of.
+struct DigitBytes {
+  template <class Lanes>
+  BCX_BLOCK_INLINE static typename Lanes::Mask of(typename Lanes::Block b) noexcept {
+    return Lanes::digits(b);
+  }
+};
+struct ZeroChars {
+  template <class Lanes>
+  BCX_BLOCK_INLINE static typename Lanes::Mask of(typename Lanes::Block b) noexcept {
+    return Lanes::equal(b, '0');
+  }
+};
+
+// The bytes of the block at a that lie past the text (none for a
+// NUL-terminated one, whose NUL belongs to no class), and whether the block
+// at a lies inside the text at all.
+template <class Lanes>
+BCX_BLOCK_INLINE typename Lanes::Mask pastEnd(const char*, Terminated) noexcept {
+  return 0;
+}
+template <class Lanes>
+BCX_BLOCK_INLINE typename Lanes::Mask pastEnd(const char* a, Bounded text) noexcept {
+  const auto n = static_cast<std::size_t>(text.end - a);
+  return n >= Lanes::kSize ? 0 : blocks::fromPlace<Lanes>(n);
+}
+BCX_BLOCK_INLINE bool reaches(const char*, Terminated) noexcept { return true; }
+BCX_BLOCK_INLINE bool reaches(const char* a, Bounded text) noexcept { return a < text.end; }
+
+// How many bytes from p on are of the class, counting at most limit.
+template <class Class, class Lanes = NativeLanes, class Text>
+BCX_READS_PAST_NUL inline std::size_t runLength(const char* p, Text text, std::size_t limit) noexcept {
+  if (!reaches(p, text)) return 0;
+  const char* a = blocks::blockOf<Lanes>(p);
+  const auto off = static_cast<std::size_t>(p - a);
+  auto other = ((~Class::template of<Lanes>(Lanes::load(a))) & Lanes::kAll) | pastEnd<Lanes>(a, text);
+  if ((other = blocks::dropBefore<Lanes>(other, off)) != 0) {
+    const std::size_t n = blocks::firstOf<Lanes>(other);
+    return n < limit ? n : limit;
+  }
+  for (std::size_t n = Lanes::kSize - off; n < limit; n += Lanes::kSize) {
+    a += Lanes::kSize;
+    if (!reaches(a, text)) return n;
+    other = ((~Class::template of<Lanes>(Lanes::load(a))) & Lanes::kAll) | pastEnd<Lanes>(a, text);
+    if (other != 0) {
+      const std::size_t m = n + blocks::firstOf<Lanes>(other);
+      return m < limit ? m : limit;
+    }
+  }
+  return limit;
 }
 
-// How many of the 16 characters at p, from the first, are digits, and how
-// many are '0': words of 8.
-BCX_READS_PAST_NUL inline unsigned digitCount16Swar(const char* p) noexcept {
-  const unsigned k = leadingDigits(loadLittle64(p));
-  return k < 8 ? k : 8 + leadingDigits(loadLittle64(p + 8));
-}
-
-BCX_READS_PAST_NUL inline unsigned zeroCount16Swar(const char* p) noexcept {
-  const unsigned k = leadingZeroDigits(loadLittle64(p));
-  return k < 8 ? k : 8 + leadingZeroDigits(loadLittle64(p + 8));
+// The value of the k digits at p (k <= 16), loading only the blocks that
+// hold them: words of 8, each shifted to its first digit.
+BCX_READS_PAST_NUL inline uint64_t digitsValue(blocks::WordLanes, const char* p, std::size_t k) noexcept {
+  uint64_t v = 0;
+  while (k != 0) {
+    const char* a = blocks::blockOf<blocks::WordLanes>(p);
+    const auto off = static_cast<std::size_t>(p - a);
+    const std::size_t n = k < 8 - off ? k : 8 - off;
+    v = v * kPowersOfTen[n] + leadingValue(blocks::WordLanes::load(a) >> (8 * off), static_cast<unsigned>(n));
+    p += n;
+    k -= n;
+  }
+  return v;
 }
 
 #if defined(BCX_DIVISION_SSE2)
@@ -106,43 +128,37 @@ static_assert(kFiveInverses.of[16] * 152587890625u == 1);
 alignas(32) inline constexpr unsigned char kFirstBytes[32] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// The same in one SSE2 register: the digits counted with one comparison,
-// the characters after them taken as 0s, the 16 read as a number
-// (value16), and the zeros that came in divided out.
-BCX_READS_PAST_NUL inline DigitRun digitRun16Sse2(const char* p) noexcept {
-  const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
-  const auto digits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
-  const auto k = static_cast<unsigned>(std::countr_zero(~digits));  // 0..16
-  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 16 - k));
-  const uint64_t padded = value16(_mm_and_si128(keep, x));
-  return {k, (padded >> (16 - k)) * kFiveInverses.of[16 - k]};
+// The value of bytes [s, e) of a block (the digits less '0'), all digits:
+// the others masked to 0, the 16 read as a number (value16), and the zeros
+// that came in after the digits divided out.
+BCX_BLOCK_INLINE uint64_t blockDigits(__m128i x, std::size_t s, std::size_t e) noexcept {
+  const __m128i keep = _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 16 - s)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 16 - e)));
+  const std::size_t t = 16 - e;
+  return (value16(_mm_and_si128(keep, x)) >> t) * kFiveInverses.of[t];
 }
 
-// The counts alone in one SSE2 register: one comparison each.
-BCX_READS_PAST_NUL inline unsigned digitCount16Sse2(const char* p) noexcept {
-  const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  const __m128i over = _mm_subs_epu8(x, _mm_set1_epi8(9));
-  const auto digits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
-  return static_cast<unsigned>(std::countr_zero(~digits));
+// The same in SSE2 registers: one block, or two where the digits reach
+// into the next.
+BCX_READS_PAST_NUL inline uint64_t digitsValue(blocks::Sse2Lanes, const char* p, std::size_t k) noexcept {
+  if (k == 0) return 0;
+  const char* a = blocks::blockOf<blocks::Sse2Lanes>(p);
+  const auto off = static_cast<std::size_t>(p - a);
+  const std::size_t e = off + k;
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i first = _mm_sub_epi8(blocks::Sse2Lanes::load(a), zero);
+  if (e <= 16) return blockDigits(first, off, e);
+  const __m128i second = _mm_sub_epi8(blocks::Sse2Lanes::load(a + 16), zero);
+  return blockDigits(first, off, 16) * kPowersOfTen[e - 16] + blockDigits(second, 0, e - 16);
 }
-
-BCX_READS_PAST_NUL inline unsigned zeroCount16Sse2(const char* p) noexcept {
-  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(raw, _mm_set1_epi8('0'))));
-  return static_cast<unsigned>(std::countr_zero(~zeros));
-}
-
-inline DigitRun digitRun16(const char* p) noexcept { return digitRun16Sse2(p); }
-inline unsigned digitCount16(const char* p) noexcept { return digitCount16Sse2(p); }
-inline unsigned zeroCount16(const char* p) noexcept { return zeroCount16Sse2(p); }
-
-#else
-
-inline DigitRun digitRun16(const char* p) noexcept { return digitRun16Swar(p); }
-inline unsigned digitCount16(const char* p) noexcept { return digitCount16Swar(p); }
-inline unsigned zeroCount16(const char* p) noexcept { return zeroCount16Swar(p); }
 
 #endif
+
+// The run of digits at p, at most 16: how many and their value.
+template <class Lanes = NativeLanes, class Text>
+BCX_READS_PAST_NUL inline DigitRun digitRun(const char* p, Text text) noexcept {
+  const std::size_t k = runLength<DigitBytes, Lanes>(p, text, 16);
+  return {k, digitsValue(Lanes{}, p, k)};
+}
 
 }  // namespace bcx::digits

@@ -136,33 +136,16 @@ inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
   return static_cast<int32_t>(negative ? -v : v);
 }
 
-// The first character at or after p that is not a digit: 16 a round where
-// the text allows it (see text_kinds.h), then four a round.
+// The first character at or after p that is not a digit, and the first that
+// is not '0': in the text's aligned blocks (digit_run.h).
 template <class Text>
 inline const char* skipDigits(const char* p, Text text) noexcept {
-  // The step does not wait for the count, so blocks overlap.
-  for (; text.canRead16(p); p += 16)
-    if (const unsigned k = digitCount16(p); k < 16) return p + k;
-  for (;; p += 4) {
-    if (!isDigit(text.at(p))) return p;
-    if (!isDigit(text.at(p + 1))) return p + 1;
-    if (!isDigit(text.at(p + 2))) return p + 2;
-    if (!isDigit(text.at(p + 3))) return p + 3;
-  }
+  return p + runLength<DigitBytes>(p, text, SIZE_MAX);
 }
 
-// The first character at or after p that is not '0', in the same rounds.
 template <class Text>
 inline const char* skipZeros(const char* p, Text text) noexcept {
-  // The step does not wait for the count, so blocks overlap.
-  for (; text.canRead16(p); p += 16)
-    if (const unsigned k = zeroCount16(p); k < 16) return p + k;
-  for (;; p += 4) {
-    if (text.at(p) != '0') return p;
-    if (text.at(p + 1) != '0') return p + 1;
-    if (text.at(p + 2) != '0') return p + 2;
-    if (text.at(p + 3) != '0') return p + 3;
-  }
+  return p + runLength<ZeroChars>(p, text, SIZE_MAX);
 }
 
 // The exponent after the mantissa that ends at p, 0 if there is none: E, e,
@@ -238,9 +221,9 @@ inline unsigned digitOf(char c) noexcept { return static_cast<unsigned char>(c) 
 template <class Text>
 inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m, std::size_t room) noexcept {
   const char* const from = p;
-  // 16 in one block where they fit (m < 10^(19 - room) <= 10^3 before it).
-  if (room >= 16 && text.canRead16(p)) {
-    const DigitRun run = digitRun16(p);
+  // 16 at once where they fit (m < 10^(19 - room) <= 10^3 before it).
+  if (room >= 16) {
+    const DigitRun run = digitRun(p, text);
     m = m * kPowersOfTen[run.count] + run.value;
     p += run.count;
     c = text.at(p);
@@ -349,15 +332,13 @@ BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64
 
 // More than 9 integer digits, whose significant ones begin at sigBegin
 // (after the leading zeros from intBegin). The first 16 of them are read
-// again in one block where the text allows it (see text_kinds.h), so that
-// every length up to 16 costs about the same, then the rest as before.
+// again at once (digit_run.h), so that every length up to 16 costs about
+// the same, then the rest as before.
 // Few values live at once, so that no register is saved: a caller that
 // keeps its loop in one would pay a store and a reload on each call.
 template <class Text>
 BCX_OUT_OF_LINE int32_t readLongInteger(const char* sigBegin, Text text, const char* intBegin, bool negative) noexcept {
-  if (!text.canRead16(sigBegin))
-    return readAfterDigits(sigBegin, text.at(sigBegin), text, 0, sigBegin, intBegin, negative);
-  const DigitRun run = digitRun16(sigBegin);
+  const DigitRun run = digitRun(sigBegin, text);
   const char* const p = sigBegin + run.count;
   const char c = text.at(p);
   if (c == '\0') return clampMagnitude(run.value, negative);

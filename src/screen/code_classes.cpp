@@ -1,6 +1,7 @@
 #include "screen/code_classes.h"
 
 #include "digits/number_reader.h"
+#include "common/text_scan.h"
 
 namespace bcx::screen {
 
@@ -8,17 +9,13 @@ bool codeIs(std::string_view code, bool (*test)(int32_t)) noexcept {
   return !code.empty() && test(digits::readLong(code));
 }
 
-bool anyTokenIs(std::string_view list, bool (*test)(int32_t)) noexcept {
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(' ', start);
-    if (end == std::string_view::npos) end = list.size();
-    // start <= end <= size here, so the token is built directly: substr's
-    // range check would call into the C++ runtime in unoptimised builds.
-    if (codeIs(std::string_view(list.data() + start, end - start), test)) return true;
-    start = end + 1;
+bool anyTokenIs(const char* list, bool (*test)(int32_t)) noexcept {
+  for (const char* start = list;; ++start) {
+    const char* end = scan::findByteOrEnd(start, ' ');
+    if (codeIs(std::string_view(start, static_cast<std::size_t>(end - start)), test)) return true;
+    if (*end == '\0') return false;
+    start = end;
   }
-  return false;
 }
 
 }  // namespace bcx::screen

@@ -17,10 +17,10 @@ inline bool isTextCode(int32_t c) noexcept { return (c >= 32 && c <= 47) || (c >
 // test holds. An empty code is no code; a code with no number reads as 0.
 bool codeIs(std::string_view code, bool (*test)(int32_t)) noexcept;
 
-// True if codeIs holds for any space-separated token of list. Only the space
-// separates, and empty tokens are thereby passed over. Each token is read
-// where it stands, bounded by its separator, so a token of any length is
-// classified by its whole text.
-bool anyTokenIs(std::string_view list, bool (*test)(int32_t)) noexcept;
+// True if codeIs holds for any space-separated token of the NUL-terminated
+// list. Only the space separates, and empty tokens are thereby passed over.
+// Each token is read where it stands, bounded by its separator, so a token
+// of any length is classified by its whole text.
+bool anyTokenIs(const char* list, bool (*test)(int32_t)) noexcept;
 
 }  // namespace bcx::screen

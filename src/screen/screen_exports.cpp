@@ -21,7 +21,7 @@ int32_t classify(const char* code, bool (*test)(int32_t)) noexcept {
 }
 
 int32_t classifyList(const char* codes, bool (*test)(int32_t)) noexcept {
-  return !absentOrEmpty(codes) && screen::anyTokenIs(view(codes), test) ? 1 : 0;
+  return !absentOrEmpty(codes) && screen::anyTokenIs(codes, test) ? 1 : 0;
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // Exported codeword, symbol and extreme functions.
-#include <cstring>
-
 #include "bcxlib.h"
 #include "digits/number_reader.h"
 #include "common/text.h"
@@ -11,7 +9,7 @@ using namespace bcx;
 namespace {
 
 // One first-occurrence search over the caller's texts, byte for byte.
-const char* findSymbol(const char* set, const char* symbol) noexcept { return std::strstr(set, symbol); }
+const char* findSymbol(const char* set, const char* symbol) noexcept { return scan::findText(set, symbol); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // AIs, the associations, the answers and the reasons.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "bcx/gs1.h"
@@ -198,6 +199,63 @@ TEST(Message, TheSameElementsReadFromEachSyntax) {
     EXPECT_EQ(m.verdict, Verdict::kOk) << item << ": " << m.reason;
     EXPECT_EQ(m.bracketed(), "(01)09501101530003(10)A\\(B\\)(17)261231") << item;
     EXPECT_EQ(m.value(1), "A(B)") << item;
+  }
+}
+
+}  // namespace
+}  // namespace bcx::gs1
+
+namespace bcx::gs1 {
+namespace {
+
+// Random mutations of items in each syntax: whatever the verdict, the
+// reading stays within the item, and an item that reads (ok or bad) gives
+// a bracketed form that reads back to the same elements and verdict.
+TEST(Message, MutatedItemsReadBackFromTheirBracketedForm) {
+  const std::string seeds[] = {
+      "(01)09501101530003(17)261231(10)AB\\(12\\)(21)X",
+      "]d20109501101530003\x1d" "10AB12\x1d" "17261231",
+      "https://example.com/a/01/09501101530003/22/V/10/AB%2F1/21/S?17=261231&3103=000189&x=1",
+      "(8003)0950110153000312345(8006)095011015300031203(4309)01234567890123456789",
+  };
+  const std::string bytes = "()\\%/?&=]\x1d" "0123456789AZaz#-";
+  std::mt19937 rng(2501);
+  Message m, again;
+  for (int round = 0; round < 20000; ++round) {
+    std::string item = seeds[rng() % std::size(seeds)];
+    for (int k = static_cast<int>(rng() % 4); k >= 0 && !item.empty(); --k) {
+      const std::size_t at = rng() % item.size();
+      switch (rng() % 3) {
+        case 0: item[at] = bytes[rng() % bytes.size()]; break;
+        case 1: item.erase(at, 1 + rng() % 3); break;
+        default: item.insert(at, 1, bytes[rng() % bytes.size()]); break;
+      }
+    }
+    check(item, m);
+    if (m.verdict == Verdict::kInvalid) {
+      EXPECT_LE(m.position, item.size()) << item;
+      continue;
+    }
+    // A value ending in "\" before the next "(" has no bracketed form (the
+    // syntax escapes brackets alone); "\" is in no GS1 character set, so
+    // such an item is never ok.
+    bool backslash = false;
+    for (std::size_t i = 0; i < m.size(); ++i) backslash = backslash || m.value(i).find('\\') != std::string_view::npos;
+    if (backslash) {
+      EXPECT_NE(m.verdict, Verdict::kOk) << item;
+      continue;
+    }
+    check(m.bracketed(), again);
+    ASSERT_NE(again.verdict, Verdict::kInvalid) << item << " -> " << m.bracketed() << ": " << again.reason;
+    ASSERT_EQ(again.size(), m.size()) << item;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      EXPECT_EQ(again.ai(i), m.ai(i)) << item;
+      EXPECT_EQ(again.value(i), m.value(i)) << item;
+    }
+    // The Digital Link order of qualifiers is no rule of the bracketed form.
+    if (m.syntax != Syntax::kDigitalLink) {
+      EXPECT_EQ(again.verdict, m.verdict) << item << ": " << m.reason;
+    }
   }
 }
 

@@ -2,7 +2,6 @@
 // AI, and the facts the rules rely on.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "bcx/gs1.h"
@@ -77,7 +76,27 @@ TEST(AiTable, ReadsTheAssociations) {
   ASSERT_EQ(gtin.qualifierOrders.size(), 2u);
   EXPECT_EQ(gtin.qualifierOrders[0], (std::vector<std::string>{"22", "10", "21"}));
   EXPECT_FALSE(rulesOf(*findAi("10")).primaryKey);
+  // Every pattern ends in its "n"s, so that it is one range of AIs.
+  for (const AiEntry& e : aiEntries()) {
+    const EntryRules& r = rulesOf(e);
+    for (std::string_view a : {std::string_view("req="), std::string_view("ex=")})
+      for (std::size_t at = e.attributes.find(a); at != std::string_view::npos; at = e.attributes.find(a, at + 1)) {
+        std::string_view list = e.attributes.substr(at + a.size());
+        list = list.substr(0, list.find(' '));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (list[i] != 'n') continue;
+          EXPECT_TRUE(i + 1 == list.size() || list[i + 1] == 'n' || list[i + 1] == ',' || list[i + 1] == '+')
+              << e.first << " " << list;
+        }
+      }
+    for (const auto& p : r.excludes) EXPECT_EQ(AiPattern(p.text()).text(), p.text());
+  }
+  EXPECT_EQ(AiPattern("31nn").text(), "31nn");
+  EXPECT_EQ(AiPattern("390n").text(), "390n");
+  EXPECT_EQ(AiPattern("01").text(), "01");
   EXPECT_TRUE(AiPattern{"31nn"}.matches("3103"));
+  EXPECT_TRUE(AiPattern{"31nn"}.matches("3199"));
+  EXPECT_FALSE(AiPattern{"31nn"}.matches("3200"));
   EXPECT_FALSE(AiPattern{"31nn"}.matches("310"));
   EXPECT_FALSE(AiPattern{"310n"}.matches("3110"));
 }
@@ -95,8 +114,12 @@ TEST(AiTable, EveryAiTakesItsLengthsOnly) {
     }
     const std::string ai(e.first);
     auto lengthFault = [&](const std::string& v) {
-      static const std::regex kLength(": [0-9]+ characters?, (needs|at most) ");
-      return std::regex_search(checkValue(e, ai, v), kLength);
+      // The length reasons: ": 15 characters, needs 14", ": 21 characters, at most 20".
+      const std::string why = checkValue(e, ai, v);
+      const std::string count = ": " + std::to_string(v.size()) + (v.size() == 1 ? " character, " : " characters, ");
+      const std::size_t at = why.find(count);
+      return at != std::string::npos && (why.compare(at + count.size(), 6, "needs ") == 0 ||
+                                         why.compare(at + count.size(), 8, "at most ") == 0);
     };
     EXPECT_FALSE(lengthFault(longest)) << ai << " " << checkValue(e, ai, longest);
     EXPECT_FALSE(lengthFault(shortest)) << ai << " " << checkValue(e, ai, shortest);

@@ -3,8 +3,10 @@
 #             stdcall-decorated, x64: plain), each by name,
 #             and nothing else (no plain duplicates, no runtime symbols, no
 #             entry reached by ordinal only);
-#   imports   only from Windows' own DLLs (the C and C++ runtimes are linked
-#             in statically);
+#   imports   from KERNEL32 alone: the library measures and searches texts
+#             with its own code, so nothing comes from msvcrt.dll (whose
+#             presence and version a host then need not care about), and
+#             the C++ runtime is linked in statically;
 #   entry     the loader calls the library's DllMain itself, and no C runtime
 #             start-up code;
 #   sections  nothing writable but the import table (and the resource
@@ -82,15 +84,18 @@ else()
 endif()
 
 # ---- imports
-set(allowed kernel32.dll ntdll.dll msvcrt.dll)
 set(imported "")
+set(dll "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^\tDLL Name: (.+)$")
     string(TOLOWER "${CMAKE_MATCH_1}" dll)
-    list(APPEND imported "${dll}")
-    if(NOT dll IN_LIST allowed)
-      fail("imports from ${CMAKE_MATCH_1}, which is not one of Windows' own DLLs (${allowed})")
+    if(NOT dll STREQUAL "kernel32.dll")
+      fail("imports from ${CMAKE_MATCH_1}: the library's only imports are KERNEL32's")
     endif()
+  elseif(dll AND line MATCHES "^\t[0-9a-fA-F]+\t +[0-9]+ +([^ ]+)")
+    list(APPEND imported "${dll}!${CMAKE_MATCH_1}")
+  elseif(line STREQUAL "")
+    set(dll "")
   endif()
 endforeach()
 

@@ -66,6 +66,21 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
   };
   if (item.size() > kMaxItem) return reject(Problem::kTooLong);
 
+  // A GS1 item is read as it stands (--compact does not apply to it).
+  if (isGs1(sym)) {
+    std::string_view answer;
+    thread_local std::string reason;
+    const Outcome o = verifyGs1(item, answer, reason, why);
+    if (o == Outcome::kInvalid) {
+      putRecord(job, out, where, item, "", o, describeProblem(job, why));
+      return o;
+    }
+    if (!job.badOnly || o != Outcome::kOk)
+      putRecord(job, out, where, item, o == Outcome::kOk ? answer : "", o,
+                o == Outcome::kOk ? "" : std::string_view(reason));
+    return o;
+  }
+
   // The text the library sees: the item cleaned up, and NUL-ended.
   char text[kMaxItem + 1];
   std::size_t len = 0;
@@ -80,19 +95,6 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
   }
   text[len] = '\0';
   why.length = len;
-
-  if (isGs1(sym)) {
-    thread_local std::string answer, reason;
-    const Outcome o = verifyGs1(std::string_view(text, len), answer, reason, why);
-    if (o == Outcome::kInvalid) {
-      putRecord(job, out, where, item, "", o, describeProblem(job, why));
-      return o;
-    }
-    if (!job.badOnly || o != Outcome::kOk)
-      putRecord(job, out, where, item, o == Outcome::kOk ? std::string_view(answer) : "", o,
-                o == Outcome::kOk ? "" : std::string_view(reason));
-    return o;
-  }
 
   if (len == 0) return reject(Problem::kEmpty);
   if (!allDigits(text, len)) {

@@ -4,16 +4,23 @@
 
 namespace bcx::tool {
 
-Outcome verifyGs1(std::string_view s, std::string& answer, std::string& reason, Problem& why) {
-  // One message a thread, reused: its storage stops growing after the
-  // first items.
+Outcome verifyGs1(std::string_view s, std::string_view& answer, std::string& reason, Problem& why) {
+  // One message and answer a thread, reused: their storage stops growing
+  // after the first items.
   thread_local gs1::Message m;
+  thread_local std::string bracketed;
   why.length = s.size();
   gs1::check(s, m);
   switch (m.verdict) {
     case gs1::Verdict::kOk:
-      answer.clear();
-      m.appendBracketed(answer);
+      // A bracketed item is its own bracketed form, escapes and all.
+      if (m.syntax == gs1::Syntax::kBracketed) {
+        answer = s;
+      } else {
+        bracketed.clear();
+        m.appendBracketed(bracketed);
+        answer = bracketed;
+      }
       return Outcome::kOk;
     case gs1::Verdict::kBad:
       reason = m.reason;

@@ -10,10 +10,11 @@
 
 namespace bcx::tool {
 
-// kOk (answer: the elements in bracketed form), kBad (a rule is broken:
-// reason names the AI, the component and the rule), or kInvalid (the item
-// does not read as AIs and values: why says where).
-Outcome verifyGs1(std::string_view text, std::string& answer, std::string& reason, Problem& why);
+// kOk (answer: the elements in bracketed form, the text itself or the
+// thread's own buffer, valid until the thread's next item), kBad (a rule
+// is broken: reason names the AI, the component and the rule), or kInvalid
+// (the item does not read as AIs and values: why says where).
+Outcome verifyGs1(std::string_view text, std::string_view& answer, std::string& reason, Problem& why);
 
 // How many AIs the dictionary holds, for the help.
 std::size_t gs1AiCount();

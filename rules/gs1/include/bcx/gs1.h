@@ -11,6 +11,7 @@
 // the Message it fills.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ enum class Verdict : uint8_t { kOk, kBad, kInvalid };
 // dictionary has none. The AIs are prefix-free: at most one of an item's
 // first 2, 3 or 4 digits is an AI.
 const AiEntry* findAi(std::string_view ai);
+// The same for an AI of that many digits (2 to 4) read as a number.
+const AiEntry* findAi(unsigned code, std::size_t digits);
 
 class Message {
  public:
@@ -44,10 +47,12 @@ class Message {
   std::size_t size() const { return elements_.size(); }
   std::string_view ai(std::size_t i) const { return {elements_[i].ai, elements_[i].aiLength}; }
   std::string_view value(std::size_t i) const {
-    return std::string_view(values_).substr(elements_[i].valueOffset, elements_[i].valueLength);
+    return {values_.data() + elements_[i].valueOffset, elements_[i].valueLength};
   }
   // The AI's dictionary entry; nullptr for an AI the dictionary lacks.
   const AiEntry* entry(std::size_t i) const { return elements_[i].entry; }
+  // The AI as a number, and its digits: AI "3103" is 3103 with 4 digits.
+  unsigned aiCode(std::size_t i) const { return elements_[i].code; }
 
   // The elements in bracketed form, "(" and ")" in values escaped.
   std::string bracketed() const;
@@ -55,11 +60,43 @@ class Message {
 
   // For the readers: empty the message, keeping its storage.
   void clear();
-  void add(std::string_view ai, const AiEntry* entry, std::string_view value);
-  // Appends to the value of the last element (decoded text, piece by piece).
-  void addElement(std::string_view ai, const AiEntry* entry);
-  void appendToLast(std::string_view piece);
-  void appendToLast(char c);
+  // A new element (ai: 2 to 4 digits) with an empty value, then its value
+  // piece by piece (decoded text).
+  void addElement(std::string_view ai, const AiEntry* entry) {
+    // Filled in place: a whole element written after its fields were
+    // would load what the stores have not yet passed on.
+    Element& e = elements_.emplace_back();
+    unsigned code = 0;
+    for (std::size_t i = 0; i < ai.size() && i < sizeof e.ai; ++i) {
+      e.ai[i] = ai[i];
+      code = code * 10 + static_cast<unsigned>(ai[i] - '0');
+    }
+    e.aiLength = static_cast<uint8_t>(std::min(ai.size(), sizeof e.ai));
+    e.code = static_cast<uint16_t>(code);
+    e.valueOffset = static_cast<uint32_t>(values_.size());
+    e.valueLength = 0;
+    e.entry = entry;
+  }
+  void appendToLast(std::string_view piece) {
+    values_.append(piece);
+    elements_.back().valueLength += static_cast<uint32_t>(piece.size());
+  }
+  void appendToLast(char c) {
+    values_.push_back(c);
+    ++elements_.back().valueLength;
+  }
+  void add(std::string_view ai, const AiEntry* entry, std::string_view value) {
+    addElement(ai, entry);
+    appendToLast(value);
+  }
+  // The item's text held whole, so that values that are pieces of it as
+  // they stand need no copy of their own (addHeld); decoded values follow it.
+  void holdText(std::string_view text) { values_.assign(text); }
+  void addHeld(std::string_view ai, const AiEntry* entry, std::size_t offset, std::size_t length) {
+    addElement(ai, entry);
+    elements_.back().valueOffset = static_cast<uint32_t>(offset);
+    elements_.back().valueLength = static_cast<uint32_t>(length);
+  }
   void invalid(std::size_t at, std::string why);
   // Sets kBad with this reason, unless the message already has one.
   void bad(std::string why);
@@ -68,6 +105,7 @@ class Message {
   struct Element {
     char ai[4];
     uint8_t aiLength;
+    uint16_t code;
     uint32_t valueOffset;
     uint32_t valueLength;
     const AiEntry* entry;
@@ -86,5 +124,7 @@ Message check(std::string_view item);
 // One AI's value checked against its components and linters alone: an
 // empty string if it holds, else the reason ("(17) 261331: month 13").
 std::string checkValue(const AiEntry& entry, std::string_view ai, std::string_view value);
+// The same: true if it holds, else false with the reason in why.
+bool checkValue(const AiEntry& entry, std::string_view ai, std::string_view value, std::string& why);
 
 }  // namespace bcx::gs1

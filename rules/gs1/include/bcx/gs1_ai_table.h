@@ -69,8 +69,11 @@ struct AiEntry {
   std::string_view last;   // the same, or the last of the range
   bool predefinedLength;   // "*": fixed length, never followed by a separator
   bool dlAttribute;        // "?": may stand in a Digital Link query
+  uint16_t index;          // in aiEntries()
   uint16_t firstComponent;
   uint8_t componentCount;
+  uint8_t minLength;  // the fewest characters its data may have (the mandatory components')
+  uint8_t maxLength;  // the most (all components')
   std::string_view spec;        // the components as the dictionary writes them
   std::string_view attributes;  // req=, ex=, dlpkey as written
   std::string_view title;
