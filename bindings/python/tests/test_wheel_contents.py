@@ -58,7 +58,9 @@ def test_the_extension_asks_only_what_manylinux2014_allows(wheel, tmp_path):
     library.write_bytes(z.read("bcxlib/_native.abi3.so"))
     dynamic = readelf(library, "-d")
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
-    assert needed == ["libc.so.6"]  # no libstdc++, libgcc_s or libm, nor libpython (abi3 resolves it from the host)
+    # the C library and its loader (thread-local storage); no libstdc++ or libgcc_s, nor
+    # libpython (an abi3 module takes its symbols from the host)
+    assert "libc.so.6" in needed and set(needed) <= {"libc.so.6", "ld-linux-x86-64.so.2"}, needed
     symbols = readelf(library, "--dyn-syms")
     versions = {tuple(map(int, v)) for v in re.findall(r"@GLIBC_(\d+)\.(\d+)", symbols)}
     assert versions and max(versions) <= (2, 17), sorted(versions)
