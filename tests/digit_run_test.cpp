@@ -44,7 +44,7 @@ constexpr Form form(const char* name) {
 
 const Form kForms[] = {
     form<bcx::blocks::WordLanes>("words"),
-#if defined(BCX_BLOCKS_SSE2)
+#if defined(BCX_HAVE_SSE2)
     form<bcx::blocks::Sse2Lanes>("sse2"),
 #endif
 };

@@ -8,6 +8,12 @@ namespace bcx::gs1 {
 namespace {
 
 // Entry numbers by AI, for AIs of 2, 3 and 4 digits; -1 for none.
+unsigned numberOf(std::string_view digits) {
+  unsigned v = 0;
+  for (char c : digits) v = v * 10 + static_cast<unsigned>(c - '0');
+  return v;
+}
+
 struct AiIndex {
   std::array<int16_t, 100> two;
   std::array<int16_t, 1000> three;
@@ -20,10 +26,8 @@ struct AiIndex {
     const auto entries = aiEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& e = entries[i];
-      int first = 0, last = 0;
-      for (char c : e.first) first = first * 10 + (c - '0');
-      for (char c : e.last) last = last * 10 + (c - '0');
-      for (int v = first; v <= last; ++v) slot(e.first.size())[static_cast<std::size_t>(v)] = static_cast<int16_t>(i);
+      for (unsigned v = numberOf(e.first); v <= numberOf(e.last); ++v)
+        slot(e.first.size())[v] = static_cast<int16_t>(i);
     }
   }
   int16_t* slot(std::size_t digits) {
@@ -41,6 +45,12 @@ const AiEntry* findAi(unsigned code, std::size_t digits) {
                     : digits == 3 ? kIndex.three[code % 1000]
                                   : kIndex.four[code % 10000];
   return i < 0 ? nullptr : &aiEntries()[static_cast<std::size_t>(i)];
+}
+
+std::size_t aiCount() {
+  std::size_t n = 0;
+  for (const auto& e : aiEntries()) n += numberOf(e.last) - numberOf(e.first) + 1;
+  return n;
 }
 
 const AiEntry* findAi(std::string_view ai) {

@@ -20,12 +20,12 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define BCX_BLOCKS_SSE2 1
-#endif
-
 #include "common/byte_order.h"
+#include "common/cpu.h"
+
+#if defined(BCX_HAVE_SSE2)
+#include <emmintrin.h>
+#endif
 
 #if defined(__GNUC__)
 #define BCX_READS_PAST_NUL __attribute__((no_sanitize("address", "hwaddress", "thread")))
@@ -76,7 +76,7 @@ struct WordLanes {
   }
 };
 
-#if defined(BCX_BLOCKS_SSE2)
+#if defined(BCX_HAVE_SSE2)
 
 // 16 bytes in one SSE2 register; a mask has one bit a byte.
 struct Sse2Lanes {

@@ -51,7 +51,7 @@ uint32_t divideLong(std::string_view dividend, uint32_t d, char* quotient, [[may
     uint64_t r = state.r;
     char* out = quotient + state.k;
     if (kChainsPay && static_cast<std::size_t>(end - p) >= kChainedFrom) divideChained(r, p, out, end, blocks, wide);
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_HAVE_AVX2)
     if (wide) divideWide(r, p, out, end, blocks);
 #endif
     while (end - p >= 16 && read16(p, block)) {

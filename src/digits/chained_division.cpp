@@ -54,7 +54,7 @@ void divideChunksNarrow(uint64_t& remainder, const char*& from, char*& to, const
 
 void divideChained(uint64_t& remainder, const char*& from, char*& to, const char* end, const BlockDivisor& divisor,
                    [[maybe_unused]] bool wide) noexcept {
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_HAVE_AVX2)
   if (wide) return divideChunksWide(remainder, from, to, end, divisor);
 #endif
   divideChunksNarrow(remainder, from, to, end, divisor);

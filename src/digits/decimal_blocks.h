@@ -10,19 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/aligned_blocks.h"
-
-#if defined(BCX_BLOCKS_SSE2)
-#define BCX_DIVISION_SSE2 1
-#endif
-#if defined(BCX_DIVISION_SSE2) && defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define BCX_DIVISION_AVX2 1
-#define BCX_TARGET_AVX2 __attribute__((target("avx2")))
-#endif
-
 #include "common/ascii_digits.h"
 #include "common/byte_order.h"
+#include "common/cpu.h"
 
 namespace bcx::digits {
 
@@ -102,7 +92,7 @@ inline void write8Word(uint32_t q, char* out) noexcept {
 }  // namespace bcx::digits
 
 // The 16-character blocks: read16, write16, read16Halves, write16Halves.
-#if defined(BCX_DIVISION_SSE2)
+#if defined(BCX_HAVE_SSE2)
 #include "digits/x86/decimal_blocks_sse2.h"
 #else
 #include "digits/decimal_blocks_swar.h"

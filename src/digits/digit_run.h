@@ -98,7 +98,7 @@ BCX_READS_PAST_NUL inline uint64_t digitsValue(blocks::WordLanes, const char* p,
   return v;
 }
 
-#if defined(BCX_DIVISION_SSE2)
+#if defined(BCX_HAVE_SSE2)
 
 // x^-1 modulo 2^64 for odd x, by Newton's iteration (each step doubles the
 // correct low bits; x itself is right in the low 3).

@@ -103,7 +103,7 @@ inline TextSums textSums(const char* text, Counted end, std::size_t limit) noexc
 // masked off, and each load's even and odd bytes added apart (psadbw). The
 // same sums as the word loop above, which takes a text beyond the reach.
 inline TextSums textSums(const char* text, Padded end, std::size_t limit) noexcept {
-#if defined(BCX_DIVISION_SSE2)
+#if defined(BCX_HAVE_SSE2)
   const auto available = static_cast<std::size_t>(end.end - text);
   const std::size_t n = available < limit ? available : limit;
   if (n <= kPaddedReach) {

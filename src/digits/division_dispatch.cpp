@@ -2,10 +2,10 @@
 
 #include "digits/decimal_blocks.h"
 #include "digits/long_division.h"
-#if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
+#if defined(BCX_HAVE_AVX2) && defined(__ELF__)
 #include <cpuid.h>
 #endif
-#if defined(BCX_DIVISION_AVX2) && defined(_WIN32)
+#if defined(BCX_HAVE_AVX2) && defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
@@ -16,7 +16,7 @@
 
 namespace bcx::digits {
 
-#if defined(BCX_DIVISION_AVX2) && defined(__ELF__)
+#if defined(BCX_HAVE_AVX2) && defined(__ELF__)
 
 namespace {
 
@@ -49,7 +49,7 @@ uint32_t divideDecimal(std::string_view dividend, uint32_t divisor, char* quotie
 
 DivisionKernel divisionKernel() noexcept { return avx2Usable() ? DivisionKernel::kWide : DivisionKernel::kBaseline; }
 
-#elif defined(BCX_DIVISION_AVX2) && defined(_WIN32)
+#elif defined(BCX_HAVE_AVX2) && defined(_WIN32)
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/cpu.h"
+
 namespace bcx::digits {
 
 // Four 32 x 32-bit products; the carry out of the low half is the sum of the
@@ -18,14 +20,14 @@ constexpr uint64_t mulHighPortable(uint64_t a, uint64_t b) noexcept {
 }
 
 // Whether mulHigh is one hardware multiply on this target.
-#if defined(__SIZEOF_INT128__)
+#if defined(BCX_HAVE_MUL128)
 constexpr bool kHardwareMulHigh = true;
 #else
 constexpr bool kHardwareMulHigh = false;
 #endif
 
 inline uint64_t mulHigh(uint64_t a, uint64_t b) noexcept {
-#if defined(__SIZEOF_INT128__)
+#if defined(BCX_HAVE_MUL128)
   __extension__ typedef unsigned __int128 Uint128;
   return static_cast<uint64_t>((static_cast<Uint128>(a) * b) >> 64);
 #else

@@ -179,7 +179,7 @@ using Values = uint32_t[kWordChains][kMaxSegmentPlaces];
 // times their factors (all but the last segment's); false if any character
 // is not a digit. The products are below 10^8 2^29 and at most 64 are summed:
 // below 2^62.
-#if defined(BCX_DIVISION_SSE2)
+#if defined(BCX_HAVE_SSE2)
 // Each 16-character block's two numbers stay in one vector, multiplied by
 // their two factors in one step.
 inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Values& value,

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/cpu.h"
+
 namespace bcx::digits {
 
 // Whether divideDecimal takes divideDecimalWords on this target.
-#if defined(__i386__) || defined(_M_IX86)
+#if defined(BCX_X86_32)
 constexpr bool kWordDivision = true;
 #else
 constexpr bool kWordDivision = false;

@@ -28,21 +28,22 @@ struct Printed {
   int status = 0;
 };
 
-// The plain path: split at LF, CRLF or CR, one item at a time, a line too
-// long to hold rejected by its start.
+// The plain path: split at LF or CRLF, one item at a time, a line too long
+// to hold rejected by its start.
 Printed reference(const Job& job, std::string input) {
   Printed p;
   OutBuf out;
   Problem why;
-  bool bad = false, invalid = false;
-  uint64_t line = 0;
+  uint64_t line = 0, bad = 0, rejected = 0;
   const std::string name = "in";
   if (input.starts_with("\xef\xbb\xbf")) input.erase(0, 3);
   for (std::size_t at = 0; at < input.size();) {
-    std::size_t e = input.find_first_of("\r\n", at);
-    if (e == std::string::npos) e = input.size();
-    std::size_t next = e + 1;
-    if (e < input.size() && input[e] == '\r' && e + 1 < input.size() && input[e + 1] == '\n') ++next;
+    std::size_t e = input.find('\n', at);
+    const bool ended = e != std::string::npos;
+    if (!ended) e = input.size();
+    const std::size_t next = e + 1;
+    // CRLF ends a line as LF does; a CR anywhere else is data.
+    if (ended && e > at && input[e - 1] == '\r') --e;
     const std::string raw = input.substr(at, e - at);
     const Where where{name, ++line};
     if (raw.size() > kMaxItem) {
@@ -50,23 +51,29 @@ Printed reference(const Job& job, std::string input) {
       why.kind = Problem::kTooLong;
       why.length = kMaxItem + 1;
       putRejected(job, raw.substr(0, kShownBytes + 1), why, where, out);
-      invalid = true;
-      p.err += problemMessage(job, raw.substr(0, kShownBytes + 1), why, where) + "\n";
+      ++rejected;
+      if (!job.silent) p.err += problemMessage(job, raw.substr(0, kShownBytes + 1), why, where) + "\n";
     } else {
       const std::string_view item = trimBlanks(raw);
       switch (processItem(job, item, where, out, why)) {
         case Outcome::kOk: break;
-        case Outcome::kBad: bad = true; break;
+        case Outcome::kBad: ++bad; break;
         case Outcome::kInvalid:
-          invalid = true;
-          p.err += problemMessage(job, item.substr(0, kShownBytes + 1), why, where) + "\n";
+          ++rejected;
+          if (!job.silent) p.err += problemMessage(job, item.substr(0, kShownBytes + 1), why, where) + "\n";
           break;
       }
     }
     at = next;
   }
   p.out.assign(out.data(), out.size());
-  p.status = invalid ? kExitTrouble : bad ? kExitBad : kExitOk;
+  p.status = rejected != 0 ? kExitTrouble : bad != 0 ? kExitBad : kExitOk;
+  if (job.summary) {
+    const std::string counts = std::to_string(line) + (line == 1 ? " line, " : " lines, ") +
+                               std::to_string(line - bad - rejected) + " ok, " + std::to_string(bad) + " bad, " +
+                               std::to_string(rejected) + " rejected\n";
+    p.err += "bcx: " + name + ": " + counts + "bcx: total: " + counts;
+  }
   return p;
 }
 
@@ -149,6 +156,8 @@ struct Setting {
   Format format = Format::kText;
   bool compact = false;
   bool badOnly = false;
+  bool silent = false;
+  bool summary = false;
 };
 
 TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
@@ -162,10 +171,13 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
                               {Command::kVerify, "sscc"},
                               {Command::kComplete, "upca", Format::kCsv, true},
                               {Command::kVerify, "ean8", Format::kJsonl, false, true},
-                              {Command::kCheck, "gtin14", Format::kTsv}};
+                              {Command::kCheck, "gtin14", Format::kTsv},
+                              {Command::kVerify, "ean13", Format::kText, false, false, false, true},
+                              {Command::kVerify, "isbn10", Format::kText, false, false, true, true},
+                              {Command::kComplete, "issn", Format::kCsv, false, false, true}};
   for (const auto& setting : settings) {
     const Job job{setting.command, findSymbology(setting.symbology), setting.format, setting.compact,
-                  setting.badOnly};
+                  setting.badOnly, setting.silent, setting.summary};
     ASSERT_NE(job.symbology, nullptr);
     const std::size_t typical = job.symbology->dataLength == 0 ? 9 : job.symbology->dataLength +
                                                                          (setting.command == Command::kVerify ? 1 : 0);
@@ -175,7 +187,7 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
       const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
       const std::string clean = mixedInput(rng, 4000, typical, 300, finalNewline, 1000);
       const Printed wantSmall = reference(job, small), wantLarge = reference(job, large), wantClean = reference(job, clean);
-      ASSERT_FALSE(wantLarge.err.empty());
+      ASSERT_TRUE(!wantLarge.err.empty() || setting.silent);
       for (std::size_t block : std::initializer_list<std::size_t>{5, 4096, 1 << 16, 0}) {
         const bool tiny = block < 4096 && block != 0;
         // Block 0 stands for the clean input in blocks of 4096.
@@ -232,7 +244,7 @@ TEST(BcxStream, FastPathAnswersAreTheExportsAnswers) {
         std::string data;
         for (std::size_t i = 0; i < sym.dataLength; ++i) data += static_cast<char>('0' + rng() % 10);
         const int32_t right = sym.checkDigit(data.c_str());
-        const std::string check = std::to_string(right);
+        const std::string check = checkText(sym, right);
         std::string item = data;
         if (command == Command::kVerify)
           item += line % 7 == 0 ? std::to_string((right + 1) % 10) : check;  // one code in seven bad
@@ -258,6 +270,36 @@ TEST(BcxStream, FastPathAnswersAreTheExportsAnswers) {
           const Printed got = viaStream(job, input, pipeInput, {jobs, 1024});
           EXPECT_EQ(got.out, want);
         }
+      }
+    }
+  }
+}
+
+// GTINs of every length in one feed, with lines of other lengths, CRLF
+// ends, a non-digit now and then, empty lines and a last line without its
+// LF: the mixed-length fast path answers as the plain path, line by line.
+TEST(BcxStream, MixedGtinFastPathIsThePlainPath) {
+  std::mt19937 rng(2027);
+  const std::size_t lengths[] = {7, 8, 11, 12, 13, 14, 7, 8, 11, 12, 13, 14, 0, 1, 6, 9, 15, 16, 20};
+  for (Command command : {Command::kCheck, Command::kComplete, Command::kVerify}) {
+    const Job job{command, findSymbology("gtin")};
+    std::string input;
+    for (int line = 0; line < 4000; ++line) {
+      const std::size_t len = lengths[rng() % std::size(lengths)];
+      std::string item;
+      for (std::size_t i = 0; i < len; ++i) item += static_cast<char>('0' + rng() % 10);
+      if (line % 41 == 0 && len > 0) item[rng() % len] = "x/:\x80 "[rng() % 5];
+      input += item + (line % 23 == 0 ? "\r\n" : "\n");
+    }
+    input += "4006381333931";
+    const Printed want = reference(job, input);
+    for (unsigned jobs : {1u, 3u}) {
+      for (bool pipeInput : {false, true}) {
+        SCOPED_TRACE(std::string(commandName(command)) + " jobs " + std::to_string(jobs) + (pipeInput ? " pipe" : " file"));
+        const Printed got = viaStream(job, input, pipeInput, {jobs, 1000});
+        EXPECT_EQ(got.out, want.out);
+        EXPECT_EQ(got.err, want.err);
+        EXPECT_EQ(got.status, want.status);
       }
     }
   }

@@ -68,6 +68,58 @@ const Row kRows[] = {
     {"VerifyUpcA", {"verify", "upca", "036000291452"}, "036000291452 ok\n", 0},
     {"VerifyAllOk", {"verify", "ean13", "5901234123457"}, "5901234123457 ok\n", 0},
 
+    // GTINs of every length in one feed, each as the GTIN of its length.
+    {"CheckGtinMixed", {"check", "gtin", "9638507", "03600029145", "400638133393", "0950110153000"}, "4\n2\n1\n3\n", 0},
+    {"VerifyGtinMixed", {"verify", "gtin", "96385074", "036000291452", "4006381333931", "09501101530003", "09501101530004"},
+     "96385074 ok\n036000291452 ok\n4006381333931 ok\n09501101530003 ok\n09501101530004 bad (expected 3)\n", 1},
+    {"GtinOtherLength", {"complete", "gtin", "12345678"},
+     "12345678\terror: 8 digits; gtin data has 7, 11, 12 or 13\n", 2, {"8 digits; gtin data has 7, 11, 12 or 13"}, 1},
+    {"VerifyGtinFromPipe", {"verify", "gtin"}, "96385074 ok\n4006381333932 bad (expected 1)\n09501101530003 ok\n", 1, {}, 0,
+     Input::kPipe, "96385074\n4006381333932\n09501101530003\n"},
+    // ISBN-10 and ISSN: mod 11, a check of 10 written X (x taken on input).
+    {"CheckIsbn10", {"check", "isbn10", "030640615", "080442957"}, "2\nX\n", 0},
+    {"CompleteIsbn10", {"complete", "isbn10", "080442957"}, "080442957X\n", 0},
+    {"VerifyIsbn10", {"verify", "isbn10", "0306406152", "080442957x", "3161484100"},
+     "0306406152 ok\n080442957X ok\n3161484100 bad (expected X)\n", 1},
+    {"VerifyIsbn10XOnlyLast", {"verify", "isbn10", "08044295X7"},
+     "08044295X7\terror: character 9 is not a digit\n", 2, {"'08044295X7': character 9 is not a digit"}, 1},
+    {"VerifyIssn", {"verify", "issn", "03785955", "1050124X", "2434561x", "03785956"},
+     "03785955 ok\n1050124X ok\n2434561X ok\n03785956 bad (expected 5)\n", 1},
+    {"CheckIsbn10FromFile", {"check", "isbn10"}, "2\nX\n", 0, {}, 0, Input::kFile, "030640615\r\n080442957\n"},
+    {"CompleteIssnCsv", {"complete", "issn", "-f", "csv", "--header", "0378595"},
+     "item,answer,status,reason\r\n0378595,03785955,ok,\r\n", 0},
+
+    // convert: checked, then in the other form; an invalid code rejected.
+    {"ConvertGtin14", {"convert", "gtin14", "96385074", "036000291452", "4006381333931", "09501101530003"},
+     "00000096385074\n00036000291452\n04006381333931\n09501101530003\n", 0},
+    {"ConvertGtin14BadCheck", {"convert", "gtin14", "96385075"}, "96385075\terror: bad check digit 5 (expected 4)\n", 2,
+     {"'96385075': bad check digit 5 (expected 4)"}, 1},
+    {"ConvertIsbn13", {"convert", "isbn13", "0306406152", "080442957x", "9780306406157"},
+     "9780306406157\n9780804429573\n9780306406157\n", 0},
+    {"ConvertIsbn10", {"convert", "isbn10", "9780306406157", "9780804429573"}, "0306406152\n080442957X\n", 0},
+    {"ConvertIsbn10From979", {"convert", "isbn10", "9791234567896"},
+     "9791234567896\terror: a 979 ISBN-13 has no ISBN-10\n", 2, {"979 ISBN-13 has no ISBN-10"}, 1},
+    {"ConvertIssn13", {"convert", "issn13", "03785955", "1050124x"}, "9770378595002\n9771050124008\n", 0},
+    {"ConvertCompactFromPipe", {"convert", "isbn13", "--compact"}, "9780306406157\n", 0, {}, 0, Input::kPipe,
+     "0-306-40615-2\n"},
+    {"ConvertIssnBadCheck", {"convert", "issn13", "03785956"},
+     "03785956\terror: bad ISSN check character 6 (expected 5)\n", 2, {"expected 5"}, 1},
+    {"ConvertWrongLength", {"convert", "issn13", "0378595"},
+     "0378595\terror: 7 characters; convert issn13 takes an ISSN (8 characters)\n", 2, {"7 characters"}, 1},
+    {"ConvertUnknownForm", {"convert", "isbn11", "1"}, "", 2, {"unknown form 'isbn11'", "gtin14 isbn13 isbn10 issn13"}, 1},
+
+    // --summary and --silent.
+    {"Summary", {"verify", "ean13", "--summary"}, "4006381333931 ok\n4006381333932 bad (expected 1)\nx\terror: character 1 is not a digit\n", 2,
+     {":3: 'x'", "bcx: (standard input): 3 lines, 1 ok, 1 bad, 1 rejected", "bcx: total: 3 lines, 1 ok, 1 bad, 1 rejected"}, 3,
+     Input::kFile, "4006381333931\n4006381333932\nx\n"},
+    {"SilentSummary", {"check", "ean13", "-s", "--summary", "400638133393", "1"},
+     "1\n1\terror: 1 digit; ean13 data has 12\n", 2,
+     {"(arguments): 2 items, 1 ok, 0 bad, 1 rejected", "total: 2 items, 1 ok, 0 bad, 1 rejected"}, 2},
+    {"SilentAlone", {"check", "ean13", "-s", "1", "2"}, "1\terror: 1 digit; ean13 data has 12\n2\terror: 1 digit; ean13 data has 12\n", 2, {}, 0},
+    {"HeaderNeedsCsvOrTsv", {"check", "ean13", "--header", "400638133393"}, "", 2, {"--header applies to --format csv and tsv"}, 1},
+    {"HeaderTsvBadOnly", {"verify", "ean8", "-f", "tsv", "--header", "-q", "96385070"},
+     "file\tline\titem\tanswer\tstatus\treason\n\t1\t96385070\t4\tbad\t\n", 1},
+
     // Rejected items: a message each, status 2, the others still done.
     {"BadItemsAmongGood",
      {"check", "ean13", "400638133393", "12", "4006381a3393", "", "590123412345"},
@@ -96,7 +148,9 @@ const Row kRows[] = {
      "400638133393\r\n590123412345\r\n"},
     {"StdinNoFinalNewline", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kFile, "400638133393\n590123412345"},
     {"StdinNoFinalNewlinePipe", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kPipe, "400638133393\n590123412345"},
-    {"StdinCrAtEnd", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kFile, "9638507\r"},
+    // A CR that ends the input ends no line: it is data, and not a digit.
+    {"StdinCrAtEnd", {"check", "ean8"}, "9638507\r\terror: character 8 is not a digit\n", 2,
+     {":1: '9638507\\x0d': character 8 is not a digit"}, 1, Input::kFile, "9638507\r"},
     {"StdinEmpty", {"check", "ean13"}, "", 0, {}, 0, Input::kFile, ""},
     // Trailing blanks are not part of an item.
     {"StdinBadItemsByLine", {"check", "ean13"},
@@ -118,8 +172,8 @@ const Row kRows[] = {
      "10614141123456789\n"},
 
     // Usage errors: status 2 and the valid choices named.
-    {"NoCommand", {}, "", 2, {"check complete verify call"}, 1},
-    {"UnknownCommand", {"chek", "ean13", "1"}, "", 2, {"unknown command 'chek'", "check complete verify call"}, 1},
+    {"NoCommand", {}, "", 2, {"check complete verify convert call"}, 1},
+    {"UnknownCommand", {"chek", "ean13", "1"}, "", 2, {"unknown command 'chek'", "check complete verify convert call"}, 1},
     {"UnknownSymbology", {"check", "ean14", "1"}, "", 2,
      {"unknown symbology 'ean14'", "ean8 ean13 upca sscc 2of5 postnet ean2 ean5"}, 1},
     {"MissingSymbology", {"verify"}, "", 2, {"SYMBOLOGY"}, -1},
@@ -166,11 +220,16 @@ const Row kRows[] = {
      {"@same needs a TEXT argument"}, 1},
     {"CallSameOfNullText", {"call", "bcxFilterNumbers", "@null", "@same"}, "(null)\n", 0},
 
-    // Every line gets one output line, whatever its line end; blanks that
-    // end an item and a byte-order mark that starts a file are dropped.
-    {"CrOnlyFile", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kFile, "400638133393\r590123412345\r"},
-    {"CrOnlyPipe", {"check", "ean13"}, "1\n7\n", 0, {}, 0, Input::kPipe, "400638133393\r590123412345"},
-    {"MixedLineEnds", {"check", "ean8"}, "4\n7\n\terror: empty item, expected digits\n4\n", 2, {":3: empty item"}, 1,
+    // Every line gets one output line, as wc -l counts lines: LF and CRLF end
+    // a line, a lone CR is data (and FILE:LINE is grep -n's line); blanks
+    // that end an item and a byte-order mark that starts a file are dropped.
+    {"LoneCrIsDataFile", {"verify", "ean13"}, "4006381333931\r9\terror: character 14 is not a digit\n"
+     "4006381333932 bad (expected 1)\n", 2, {":1: '4006381333931\\x0d9': character 14 is not a digit"}, 1,
+     Input::kFile, "4006381333931\r9\n4006381333932\n"},
+    {"LoneCrIsDataPipe", {"check", "ean13"}, "400638133393\r590123412345\terror: character 13 is not a digit\n", 2,
+     {":1: '400638133393\\x0d590123412345'"}, 1, Input::kPipe, "400638133393\r590123412345"},
+    {"MixedLineEnds", {"check", "ean8"}, "9638507\r5512345\terror: character 8 is not a digit\n"
+     "\terror: empty item, expected digits\n4\n", 2, {":1: '9638507\\x0d5512345'", ":2: empty item"}, 2,
      Input::kFile, "9638507\r5512345\r\n\n9638507\n"},
     {"ByteOrderMarkAtStart", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kFile, "\xef\xbb\xbf" "9638507\n"},
     {"ByteOrderMarkAtStartPipe", {"check", "ean8"}, "4\n", 0, {}, 0, Input::kPipe, "\xef\xbb\xbf" "9638507\n"},
@@ -253,9 +312,10 @@ const Row kRows[] = {
     {"FormatTsvEscapes", {"check", "-f", "tsv", "ean8", "a\tb\\"}, "a\\tb\\\\\t\terror\tcharacter 1 is not a digit\n", 2, {}, 1},
     {"FormatCsv", {"complete", "-f", "csv", "ean8", "9638507", "1,\"2"},
      "9638507,96385074,ok,\r\n\"1,\"\"2\",,error,character 2 is not a digit\r\n", 2, {}, 1},
-    {"FormatJsonl", {"check", "-f", "jsonl", "ean8", "9638507", "\"\xff"},
+    // Valid UTF-8 as it is, any other byte as the text \xNN.
+    {"FormatJsonl", {"check", "-f", "jsonl", "ean8", "9638507", "\"\xff\xc3\xa9"},
      "{\"item\":\"9638507\",\"answer\":\"4\",\"status\":\"ok\"}\n"
-     "{\"item\":\"\\\"\\u00ff\",\"answer\":null,\"status\":\"error\",\"reason\":\"character 1 is not a digit\"}\n",
+     "{\"item\":\"\\\"\\\\xff\xc3\xa9\",\"answer\":null,\"status\":\"error\",\"reason\":\"character 1 is not a digit\"}\n",
      2, {}, 1},
     {"FormatUnknown", {"check", "-f", "xml", "ean8", "9638507"}, "", 2, {"bcx: "}, -1},
 
@@ -292,6 +352,19 @@ const Row kRows[] = {
     script("FullDiskHelp", "exec $BCX --help > /dev/full", "", 2, {"cannot write standard output"}, 1),
     script("FullDiskCommandHelp", "exec $BCX verify --help > /dev/full", "", 2, {"cannot write standard output"}, 1),
     script("FullDiskVersion", "exec $BCX --version > /dev/full", "", 2, {"cannot write standard output"}, 1),
+    // Standard output closed: nothing can be written, and bcx says so.
+    script("StdoutClosed", "printf '400638133393\\n' > f && exec $BCX verify ean13 -i f >&-", "", 2,
+           {"standard output is closed"}, 1),
+    script("StdoutClosedArguments", "exec $BCX check ean13 400638133393 >&-", "", 2, {"standard output is closed"}, 1),
+    // Compressed input, by its content whatever its name, from a file or a pipe.
+    script("GzipFile", "printf '400638133393\\n590123412345\\n' | gzip > f.txt && exec $BCX check ean13 -i f.txt", "1\n7\n", 0,
+           {}, 0),
+    script("GzipPipe", "printf '400638133393\\n590123412345\\n' | gzip | exec $BCX check ean13", "1\n7\n", 0, {}, 0),
+    script("GzipTruncated", "seq 100000 | sed 's/.*/400638133393/' | gzip > f.gz && head -c 2000 f.gz > t.gz && "
+           "$BCX check ean13 -s -i t.gz > out; st=$?; grep -cv '^1$' out; exit $st",
+           "0\n", 2, {"bcx: t.gz: truncated gzip data"}, 1),
+    script("XzFile", "printf '9638507\\n' | xz > f && exec $BCX check ean8 -i f", "4\n", 0, {}, 0),
+
     // A closed pipe still ends bcx by SIGPIPE, as for any filter.
     script("ClosedPipe", "yes 400638133393 | head -n 300000 > a && { $BCX check ean13 -i a; echo \"st=$?\" >&2; } | head -c 2",
            "1\n", 0, {"st=141"}, 1),
@@ -420,7 +493,7 @@ TEST(BcxHelp, NamesEveryCommandAndSymbology) {
 }
 
 TEST(BcxHelp, EachCommandHasExamples) {
-  for (const char* cmd : {"check", "complete", "verify", "call"}) {
+  for (const char* cmd : {"check", "complete", "verify", "convert", "call"}) {
     const auto r = runBcx({cmd, "--help"});
     EXPECT_EQ(r.status, 0) << cmd;
     EXPECT_NE(r.out.find(std::string("  bcx ") + cmd + " "), std::string::npos) << cmd << ":\n" << r.out;
@@ -428,6 +501,47 @@ TEST(BcxHelp, EachCommandHasExamples) {
   const auto call = runBcx({"call", "--help"});
   for (const char* s : {"bcxDivStr TEXT TEXT [BUFFER [BUFFER]]", "bcxMIN3 DOUBLE DOUBLE DOUBLE", "@null", "@out", "@same"})
     EXPECT_NE(call.out.find(s), std::string::npos) << s;
+}
+
+// Each command's help lists the options and symbologies it takes, and no
+// other.
+TEST(BcxHelp, EachCommandListsWhatItTakes) {
+  struct HelpRow {
+    const char* command;
+    std::vector<std::string> has;
+    std::vector<std::string> hasNot;
+  };
+  const HelpRow rows[] = {
+      {"check", {"--summary", "--silent", "--header", " isbn10 ", " issn ", " gtin ", "ean2", "ean5"}, {"--bad-only", "gs1"}},
+      {"complete", {"--summary", "--silent", " isbn10 ", " gtin "}, {"--bad-only", "gs1", "ean2", "ean5"}},
+      {"verify", {"--bad-only", "--summary", "gs1", " issn "}, {"ean2", "ean5"}},
+      {"convert", {"FORM", "gtin14", "isbn13", "isbn10", "issn13", "--summary", "--header"}, {"--bad-only", "SYMBOLOGY"}},
+  };
+  for (const HelpRow& row : rows) {
+    const auto r = runBcx({row.command, "--help"});
+    EXPECT_EQ(r.status, 0) << row.command;
+    for (const auto& s : row.has) EXPECT_NE(r.out.find(s), std::string::npos) << row.command << " lacks " << s;
+    for (const auto& s : row.hasNot) EXPECT_EQ(r.out.find(s), std::string::npos) << row.command << " has " << s;
+  }
+}
+
+// The man page holds every command and option of the help, and examples
+// one a line.
+TEST(BcxHelp, ManPageDocumentsEveryCommandAndOption) {
+  const auto r = runBcx({"--man-page"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* s : {".SS check", ".SS complete", ".SS verify", ".SS convert", ".SS call", "\\-\\-input",
+                        "\\-\\-format", "\\-\\-compact", "\\-\\-jobs", "\\-\\-summary", "\\-\\-silent",
+                        "\\-\\-bad\\-only", "\\-\\-header", ".SH EXAMPLES", ".SH EXIT STATUS"})
+    EXPECT_NE(r.out.find(s), std::string::npos) << s;
+  const std::size_t examples = r.out.find(".SH EXAMPLES\n.nf\n");
+  ASSERT_NE(examples, std::string::npos);
+  const std::size_t end = r.out.find(".fi\n", examples);
+  // Every line of the block is one command line.
+  std::size_t lines = 0;
+  for (std::size_t at = examples + 17; at < end; at = r.out.find('\n', at) + 1, ++lines)
+    EXPECT_EQ(r.out.compare(at, 4, "bcx "), 0) << r.out.substr(at, 40);
+  EXPECT_GE(lines, 10u);
 }
 
 // Many lines through both ways of reading: the same answers in the same order.

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LintCase{L::kHhmi, "2359", nullptr}, LintCase{L::kHhmi, "2400", "hour 24"},
                     LintCase{L::kHhmi, "1260", "minute 60"}, LintCase{L::kHh, "23", nullptr},
                     LintCase{L::kHh, "24", "hour 24"}, LintCase{L::kMi, "59", nullptr},
-                    LintCase{L::kMi, "60", "minute 60"}, LintCase{L::kSs, "60", "second 60"}));
+                    LintCase{L::kMi, "60", "minute 60"}, LintCase{L::kSs, "00", nullptr},
+                    LintCase{L::kSs, "60", "second 60"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CodeLists, Lint,

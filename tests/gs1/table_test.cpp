@@ -24,6 +24,7 @@ TEST(AiTable, FindsEveryAiOfEveryRangeAndNothingElse) {
   // 3100-3105 ... 91-99: the dictionary's 219 entries hold this many AIs.
   EXPECT_EQ(aiEntries().size(), 219u);
   EXPECT_EQ(ais, 536u);
+  EXPECT_EQ(aiCount(), ais);
   for (std::string_view none : {"04", "23", "3106", "3960", "7260", "8113", "9", "12345", "1a"})
     EXPECT_EQ(findAi(none), nullptr) << none;
 }

@@ -17,6 +17,7 @@
 #include "exit_status.h"
 #include "messages.h"
 #include "stream/block.h"
+#include "stream/decoders.h"
 #include "stream/emitter.h"
 #include "stream/fast_lines.h"
 #include "stream/file_source.h"
@@ -47,7 +48,16 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
   struct stat st {};
   const bool regular = ::fstat(inFd, &st) == 0 && S_ISREG(st.st_mode);
   const off_t at = regular ? ::lseek(inFd, 0, SEEK_CUR) : -1;
+  // A regular file is read by offset unless it is compressed; compressed
+  // data, in a file or a pipe, is decoded as it is read, its lines taken in
+  // turn as a pipe's.
+  stream::Compression compression = stream::Compression::kNone;
   if (regular && at >= 0) {
+    char magic[stream::kMagicBytes];
+    const ssize_t n = ::pread(inFd, magic, sizeof magic, at);
+    if (n > 0) compression = stream::detectCompression(magic, static_cast<std::size_t>(n));
+  }
+  if (regular && at >= 0 && compression == stream::Compression::kNone) {
     const auto start = static_cast<uint64_t>(at);
     const uint64_t end = std::max<uint64_t>(start, static_cast<uint64_t>(st.st_size));
     const FileSource source(inFd, name, start, end, blockSize);
@@ -86,7 +96,11 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
     ::lseek(inFd, static_cast<off_t>(end), SEEK_SET);
     return;
   }
-  PipeSource source(inFd, name, blockSize);
+  // Compressed data, in a file or a pipe, is decoded as it is read, its
+  // lines in turn as a pipe's.
+  stream::FdReader fd(inFd);
+  stream::DetectingReader reader(fd);
+  PipeSource source(reader, name, blockSize);
   if (jobs == 1) {
     Block b;
     uint64_t base = 0;
@@ -148,12 +162,11 @@ int runItems(const Job& job, const std::vector<std::string>& items, int outFd, i
   Emitter emitter(job, outFd, errFd);
   OutBuf out;
   Problem why;
-  bool anyBad = false;
   uint64_t n = 0;
   for (const auto& item : items) {
     const Where where{"", ++n};
     const Outcome o = processItem(job, item, where, out, why);
-    if (o == Outcome::kBad) anyBad = true;
+    emitter.countItem(o);
     if (o == Outcome::kInvalid) {
       emitter.out(out.data(), out.size());
       out.clear();
@@ -166,8 +179,9 @@ int runItems(const Job& job, const std::vector<std::string>& items, int outFd, i
     }
   }
   emitter.out(out.data(), out.size());
-  const int status = emitter.status();
-  return status == kExitOk && anyBad ? kExitBad : status;
+  emitter.endInput("(arguments)", true);
+  emitter.endAll();
+  return emitter.status();
 }
 
 int runStream(const Job& job, int inFd, const std::string& name, int outFd, int errFd, const StreamOptions& options) {
@@ -177,6 +191,8 @@ int runStream(const Job& job, int inFd, const std::string& name, int outFd, int 
     return emitter.status();
   }
   streamOne(job, inFd, name, emitter, options);
+  emitter.endInput(name);
+  emitter.endAll();
   return emitter.status();
 }
 
@@ -194,10 +210,15 @@ int runFiles(const Job& job, const std::vector<std::string>& names, int outFd, i
         continue;
       }
     }
-    if (sameFile(fd, outFd)) emitter.trouble("bcx: " + name + ": input file is output file");
-    else streamOne(job, fd, name, emitter, options);
+    if (sameFile(fd, outFd)) {
+      emitter.trouble("bcx: " + name + ": input file is output file");
+    } else {
+      streamOne(job, fd, name, emitter, options);
+      emitter.endInput(name);
+    }
     if (fd != STDIN_FILENO) ::close(fd);
   }
+  emitter.endAll();
   return emitter.status();
 }
 

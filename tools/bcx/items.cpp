@@ -1,9 +1,9 @@
 #include "items.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "common/text.h"
+#include "convert.h"
 #include "verify_gs1.h"
 #include "messages.h"
 #include "records.h"
@@ -13,20 +13,6 @@ namespace {
 
 using bcx::eightDigitsAt;
 using bcx::isDigit;
-
-// Writes a check result: one character for 0..9, decimal otherwise.
-char* putNumber(char* p, int32_t v) {
-  if (v >= 0 && v <= 9) {
-    *p++ = static_cast<char>('0' + v);
-    return p;
-  }
-  return std::to_chars(p, p + 11, v).ptr;
-}
-
-std::string numberText(int32_t v) {
-  char b[12];
-  return std::string(b, putNumber(b, v));
-}
 
 }  // namespace
 
@@ -49,6 +35,7 @@ std::string_view commandName(Command c) {
     case Command::kCheck: return "check";
     case Command::kComplete: return "complete";
     case Command::kVerify: return "verify";
+    case Command::kConvert: return "convert";
   }
   return "?";
 }
@@ -96,40 +83,63 @@ Outcome processItem(const Job& job, std::string_view item, const Where& where, O
   text[len] = '\0';
   why.length = len;
 
+  if (job.command == Command::kConvert) {
+    if (len == 0) return reject(Problem::kEmpty);
+    std::string answer;
+    if (!convertCode(*job.conversion, text, len, answer, why)) {
+      why.length = len;
+      putRecord(job, out, where, item, "", Outcome::kInvalid, describeProblem(job, why));
+      return Outcome::kInvalid;
+    }
+    putRecord(job, out, where, item, answer, Outcome::kOk, "");
+    return Outcome::kOk;
+  }
+
   if (len == 0) return reject(Problem::kEmpty);
-  if (!allDigits(text, len)) {
+  // A mod-11 code may end in X (or x, written X).
+  const bool checkX = verify && sym.checkX && (text[len - 1] == 'X' || text[len - 1] == 'x');
+  if (checkX) text[len - 1] = 'X';
+  const std::size_t digits = checkX ? len - 1 : len;
+  if (!allDigits(text, digits)) {
     std::size_t at = 0;
     while (isDigit(text[at])) ++at;
     why.position = at;
     return reject(Problem::kNotDigit);
   }
-  const std::size_t code = sym.dataLength + (verify ? 1 : 0);
-  if (sym.dataLength != 0 && len != code) return reject(Problem::kLength);
-  if (sym.dataLength == 0 && verify && len < 2) return reject(Problem::kTooShort);
-  if (!hasPrefix(sym, std::string_view(text, len))) return reject(Problem::kPrefix);
+  const std::size_t extra = verify ? 1 : 0;
+  const Symbology* answeredBy = &sym;
+  if (sym.anyGtin) {
+    answeredBy = len > extra ? gtinOfLength(len - extra) : nullptr;
+    if (answeredBy == nullptr) return reject(Problem::kLength);
+  }
+  const Symbology& as = *answeredBy;
+  if (as.dataLength != 0 && len != as.dataLength + extra) return reject(Problem::kLength);
+  if (as.dataLength == 0 && verify && len < 2) return reject(Problem::kTooShort);
+  if (!hasPrefix(as, std::string_view(text, len))) return reject(Problem::kPrefix);
 
   switch (job.command) {
     case Command::kCheck:
-      if (!job.badOnly) putRecord(job, out, where, item, numberText(sym.checkDigit(text)), Outcome::kOk, "");
+      if (!job.badOnly) putRecord(job, out, where, item, checkText(as, as.checkDigit(text)), Outcome::kOk, "");
       return Outcome::kOk;
     case Command::kComplete: {
       if (job.badOnly) return Outcome::kOk;
       std::string answer(text, len);
-      answer += numberText(sym.checkDigit(text));
+      answer += checkText(as, as.checkDigit(text));
       putRecord(job, out, where, item, answer, Outcome::kOk, "");
       return Outcome::kOk;
     }
     case Command::kVerify: {
       const char given = text[len - 1];
       text[len - 1] = '\0';
-      const int32_t expected = sym.checkDigit(text);
+      const int32_t expected = as.checkDigit(text);
       text[len - 1] = given;
-      const Outcome o = expected == given - '0' ? Outcome::kOk : Outcome::kBad;
+      const Outcome o = expected == givenCheck(as, given) ? Outcome::kOk : Outcome::kBad;
       // The text form prints the code as the library saw it.
       const std::string_view shown = job.format == Format::kText ? std::string_view(text, len) : item;
-      if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, shown, numberText(expected), o, "");
+      if (!job.badOnly || o != Outcome::kOk) putRecord(job, out, where, shown, checkText(as, expected), o, "");
       return o;
     }
+    case Command::kConvert: break;
   }
   return Outcome::kInvalid;
 }

@@ -15,17 +15,24 @@
 
 namespace bcx::tool {
 
-enum class Command { kCheck, kComplete, kVerify };
+enum class Command { kCheck, kComplete, kVerify, kConvert };
 enum class Format { kText, kTsv, kCsv, kJsonl };
 
 std::string_view commandName(Command c);
 
+struct Conversion;
+
 struct Job {
   Command command;
-  const Symbology* symbology;
+  const Symbology* symbology;  // convert: the form's own symbology, for the engine
+
   Format format = Format::kText;
   bool compact = false;  // drop spaces, hyphens and dots before screening
   bool badOnly = false;  // verify: print only bad and rejected items, with where they are
+  bool silent = false;   // no message for a rejected item
+  bool summary = false;  // counts of each input's lines and outcomes at the end
+  bool header = false;   // csv and tsv: a first row that names the fields
+  const Conversion* conversion = nullptr;  // convert: the form
 };
 
 // Items longer than this are rejected as too long without being held
@@ -35,10 +42,10 @@ inline constexpr std::size_t kMaxItem = 4096;
 
 // Why an item was not taken.
 struct Problem {
-  enum Kind : uint8_t { kEmpty, kNotDigit, kLength, kTooShort, kTooLong, kPrefix, kSyntax } kind = kEmpty;
+  enum Kind : uint8_t { kEmpty, kNotDigit, kLength, kTooShort, kTooLong, kPrefix, kSyntax, kReason } kind = kEmpty;
   std::size_t position = 0;  // kNotDigit, kSyntax: offset of the fault
   std::size_t length = 0;    // the item's length
-  std::string detail = {};   // kSyntax: what is wrong
+  std::string detail = {};   // kSyntax: what is wrong; kReason: the whole reason
 };
 
 // True if every byte of text[0, len) is a digit, as the library's isDigit

@@ -1,4 +1,5 @@
 // bcx: the library's check characters and functions from the command line.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,18 +8,22 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "batch.h"
 #include "call.h"
+#include "convert.h"
 #include "exit_status.h"
 #include "verify_gs1.h"
+#include "help.h"
 #include "items.h"
 #include "output.h"
 #include "records.h"
@@ -40,82 +45,21 @@ class Formatter : public CLI::Formatter {
   }
 };
 
-std::string pad(std::string s, std::size_t n) {
-  if (s.size() < n) s.resize(n, ' ');
-  else s += ' ';
-  return s;
-}
-
-std::string symbologyTable() {
-  std::string t =
-      "Symbologies and the names operators use (any case), the digits they take,\n"
-      "and an example of data and check:\n";
-  for (const auto& s : symbologies()) {
-    if (isGs1(s)) continue;
-    std::string row = pad("  " + std::string(s.name), 11) + pad(std::string(s.title), 18);
-    row = pad(row + (s.dataLength == 0 ? "any length" : std::to_string(s.dataLength) + "+1 digits"), 42);
-    if (!s.checkInCode) row = pad(row.substr(0, 29) + std::to_string(s.dataLength) + " digits", 42);
-    const std::string example(s.example);
-    row += example + " -> " + std::to_string(s.checkDigit(example.c_str()));
-    if (!s.checkInCode) row += " (check only)";
-    if (!s.computedBy.empty() || !s.prefixes.empty()) {
-      row += "\n" + std::string(31, ' ') + "by the " + std::string(s.computedBy) + " calculator";
-      if (!s.prefixes.empty()) row += ", data begins " + std::string(s.prefixes);
-    }
-    t += row + "\n";
-  }
-  t +=
-      "  gs1      GS1 element strings (verify only), in any of three syntaxes:\n"
-      "           bracketed  (01)09501101530003(17)261231(10)AB12  (\\( \\) in data)\n"
-      "           scan data  ]d201095011015300031726123110AB12     (]C1 ]e0 ]d2 ]Q3\n"
-      "                      ]J1, then AIs and data, GS (0x1D) after each variable field)\n"
-      "           Digital Link  https://example.com/01/09501101530003/10/AB12?17=261231\n"
-      "           Checked against the GS1 Barcode Syntax Dictionary: " + std::to_string(gs1AiCount()) +
-      " AIs,\n"
-      "           their lengths, character sets, check digits, dates and other content\n"
-      "           rules, and which AIs need or exclude others. The answer: the bracketed form.\n";
-  return t;
-}
-
-std::string inputsHelp() {
-  return
-    "Items: the words after SYMBOLOGY are items; with -i FILE (repeatable, - for\n"
-    "standard input) items are the lines of the files; with neither, the lines of\n"
-    "standard input. A line ends at LF, CRLF or CR; blanks that end an item, and a\n"
-    "byte-order mark that starts a file, are ignored; --compact also drops spaces,\n"
-    "hyphens and dots (978-3-16-148410-0). A line longer than " + std::to_string(kMaxItem) + " bytes is\n"
-    "rejected as too long.\n"
-    "\n"
-    "Output: one line per item, in order. A rejected item prints ITEM<TAB>error:\n"
-    "REASON (no answer has a tab) and a message on standard error naming FILE:LINE.\n"
-    "--format tsv|csv|jsonl prints the fields item, answer, status (ok, bad or\n"
-    "error) and reason; --bad-only puts file and line first. csv is RFC 4180 (CRLF\n"
-    "line ends); tsv escapes tab, backslash, CR and LF as \\t \\\\ \\r \\n; jsonl writes\n"
-    "answer null for a rejected item, reason only when there is one, and bytes\n"
-    "beyond ASCII as \\u00XX.\n";
-}
-
-// "text, tsv, csv or jsonl".
-std::string formatList() {
-  std::string s;
-  for (std::size_t i = 0; i < std::size(kFormats); ++i)
-    s += (i == 0 ? "" : i + 1 == std::size(kFormats) ? " or " : ", ") + std::string(kFormats[i].first);
-  return s;
-}
-
 struct ItemCommand {
   Command command;
   const char* description;
-  const char* example;
 };
 
 struct ItemArgs {
-  std::string symbology;
+  std::string symbology;  // convert: the form
   std::vector<std::string> data;
   std::vector<std::string> inputs;
   std::string format = "text";
   bool compact = false;
   bool badOnly = false;
+  bool silent = false;
+  bool summary = false;
+  bool header = false;
   unsigned jobs = 0;
   CLI::App* app = nullptr;
 };
@@ -139,74 +83,71 @@ int run(int argc, char** argv) {
     return std::string("bcx: ") + e.what() + " (bcx --help)\n";
   });
 
-  ItemCommand items[] = {
-      {Command::kCheck, "Print the check digit of each DATA",
-       "  bcx check ean13 400638133393        prints 1\n"
-       "  bcx check ean2 34                   prints 2\n"
-       "  bcx check upca -i data.txt > digits.txt\n"},
-      {Command::kComplete, "Print each DATA with its check digit appended (not ean2, ean5)",
-       "  bcx complete ean13 400638133393     prints 4006381333931\n"
-       "  bcx complete --compact isbn13 978-3-16-148410  prints 9783161484100\n"
-       "  bcx complete sscc -i a.txt -i - --format csv < b.txt\n"},
-      {Command::kVerify, "Check the last digit of each CODE; exit 1 if any is bad (not ean2, ean5)",
-       "  bcx verify ean13 4006381333931      prints 4006381333931 ok\n"
-       "  bcx verify ean8 96385070            prints 96385070 bad (expected 4)\n"
-       "  bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'\n"
-       "  bcx verify gs1 https://example.com/01/09501101530003/10/AB12?17=261231\n"
-       "  bcx verify gs1 \"$(printf ']d20109501101530003\\03510AB12')\"   scan data with a GS\n"
-       "  bcx verify gtin14 -q -i feed.txt    prints only the bad and rejected, with FILE:LINE\n"},
+  const ItemCommand items[] = {
+      {Command::kCheck, "Print the check digit of each DATA"},
+      {Command::kComplete, "Print each DATA with its check digit appended"},
+      {Command::kVerify, "Check the last digit of each CODE; exit 1 if any is bad"},
+      {Command::kConvert, "Print each code in another form (GTIN-14, ISBN-13, ISBN-10, ISSN's EAN)"},
   };
+  std::vector<std::string> formatNames;
+  for (const auto& [name, format] : kFormats) formatNames.emplace_back(name);
   ItemArgs parsed[std::size(items)];
   for (std::size_t k = 0; k < std::size(items); ++k) {
     const ItemCommand& c = items[k];
     ItemArgs& a = parsed[k];
     const bool verify = c.command == Command::kVerify;
+    const bool convert = c.command == Command::kConvert;
     a.app = app.add_subcommand(std::string(commandName(c.command)), c.description);
-    a.app->add_option("SYMBOLOGY", a.symbology, "One of: " + symbologyNames())->required();
-    a.app->add_option(verify ? "CODE" : "DATA", a.data,
-                      verify ? "Codes ending in their check digit" : "Data digits, without a check digit");
-    a.app->add_option("-i,--input", a.inputs, "Read items from FILE, one per line (- for standard input); repeatable")
+    if (convert) {
+      a.app->add_option("FORM", a.symbology, "One of: " + conversionNames())->required();
+      a.app->add_option("CODE", a.data, "Codes to convert, each ending in its check character");
+    } else {
+      a.app->add_option("SYMBOLOGY", a.symbology, "One of: " + acceptedNames(c.command))->required();
+      a.app->add_option(verify ? "CODE" : "DATA", a.data,
+                        verify ? "Codes ending in their check digit" : "Data digits, without a check digit");
+    }
+    a.app->add_option("-i,--input", a.inputs,
+                      "Read items from FILE, one per line (- for standard input; gzip, zstd or xz read as "
+                      "their text); repeatable")
         ->type_name("FILE")
         ->allow_extra_args(false);
-    std::vector<std::string> formatNames;
-    for (const auto& [name, format] : kFormats) formatNames.emplace_back(name);
     a.app->add_option("-f,--format", a.format, "Output format: " + formatList())
         ->type_name("FORMAT")
         ->check(CLI::IsMember(formatNames));
+    a.app->add_flag("--header", a.header, "csv and tsv: a first row naming the fields");
     a.app->add_flag("--compact", a.compact, "Drop spaces, hyphens and dots from each item first");
     if (verify) a.app->add_flag("-q,--bad-only", a.badOnly, "Print only bad and rejected codes, with file and line");
+    a.app->add_flag("--summary", a.summary,
+                    "After the last input, print on standard error each input's and the total count of lines, ok, "
+                    "bad and rejected");
+    a.app->add_flag("-s,--silent", a.silent, "No message for each rejected item (the summary and failures still appear)");
     a.app->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
         ->type_name("N")
         ->default_val(0)
         ->check(CLI::Range(0, 256));
-    a.app->footer(inputsHelp() + "\n" + symbologyTable() + "\nExamples:\n" + c.example);
+    a.app->footer(inputsHelp(c.command) + "\n" + (convert ? conversionTable() : symbologyTable(c.command)) +
+                  "\nExamples:\n" + exampleLines(examples(c.command)));
   }
 
   CLI::App* call = app.add_subcommand("call", "Call any exported function by name and print its result");
   call->prefix_command();
   call->footer(callHelp());
 
-  app.footer(symbologyTable() +
-             "\nExamples:\n"
-             "  bcx check ean13 400638133393                     prints 1\n"
-             "  bcx complete ean13 400638133393                  prints 4006381333931\n"
-             "  bcx verify ean13 4006381333931 4006381333932     prints ... ok, ... bad (expected 1)\n"
-             "  bcx complete ean13 -i data.txt > codes.txt       one line per input line\n"
-             "  bcx verify gtin13 -q --format csv -i a.txt -i b.txt\n"
-             "  bcx verify gs1 '(01)09501101530003(17)261231(10)AB12'\n"
-             "  bcx call bcxDivStr 12345678901234567890 429496729 prints 28744523689 146054609\n"
-             "\nExit status: 0 done, 1 verify found a bad code, 2 a usage error, a rejected\n"
-             "item or a failure to read or write.\n"
-             "Run bcx COMMAND --help for each command.\n");
+  app.footer(symbologyTable(Command::kVerify, true) + "\n" + conversionTable() + "\nExamples:\n" +
+             exampleLines(overviewExamples()) + "\n" + std::string(kExitStatusHelp) +
+             "Run bcx COMMAND --help for each command; man bcx for all of them.\n");
+
+  // The man page, written by the build: the same texts and options.
+  if (argc == 2 && std::string_view(argv[1]) == "--man-page") return flushed(manPage(app, BCX_VERSION), "", kExitOk);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
       const auto rest = app.remaining();
-      if (rest.empty()) return flushed("", "bcx: name a command: check complete verify call (bcx --help)\n", 2);
+      if (rest.empty()) return flushed("", "bcx: name a command: check complete verify convert call (bcx --help)\n", 2);
       return flushed("", "bcx: unknown " + std::string(rest.front()[0] == '-' ? "option" : "command") + " '" +
-                             rest.front() + "'; commands: check complete verify call (bcx --help)\n",
+                             rest.front() + "'; commands: check complete verify convert call (bcx --help)\n",
                      kExitTrouble);
     }
     std::ostringstream out, err;
@@ -221,25 +162,42 @@ int run(int argc, char** argv) {
     const ItemArgs& a = parsed[k];
     if (!a.app->parsed()) continue;
     const std::string who = "bcx " + std::string(commandName(c.command)) + ": ";
-    const Symbology* sym = findSymbology(a.symbology);
-    if (sym == nullptr)
-      return flushed("", who + "unknown symbology '" + a.symbology + "'; symbologies: " + symbologyNames() + "\n",
-                     kExitTrouble);
-    if (c.command != Command::kCheck && !sym->checkInCode)
-      return flushed("", who + "the " + std::string(sym->name) +
-                             " check value is not part of the printed data; use bcx check " + std::string(sym->name) +
-                             "\n",
-                     kExitTrouble);
-    if (c.command != Command::kVerify && isGs1(*sym))
-      return flushed("", who + "GS1 element strings carry their check digits; use bcx verify gs1\n", kExitTrouble);
-    if (a.compact && isGs1(*sym))
-      return flushed("", who + "--compact does not apply to gs1: hyphens and dots are GS1 data\n", kExitTrouble);
+    const Conversion* form = nullptr;
+    const Symbology* sym = nullptr;
+    if (c.command == Command::kConvert) {
+      form = findConversion(a.symbology);
+      if (form == nullptr)
+        return flushed("", who + "unknown form '" + a.symbology + "'; forms: " + conversionNames() + "\n",
+                       kExitTrouble);
+      sym = findSymbology(form->name);  // each form is also a symbology
+    } else {
+      sym = findSymbology(a.symbology);
+      if (sym == nullptr)
+        return flushed("", who + "unknown symbology '" + a.symbology + "'; symbologies: " +
+                               acceptedNames(c.command) + "\n",
+                       kExitTrouble);
+      if (c.command != Command::kCheck && !sym->checkInCode)
+        return flushed("", who + "the " + std::string(sym->name) +
+                               " check value is not part of the printed data; use bcx check " +
+                               std::string(sym->name) + "\n",
+                       kExitTrouble);
+      if (c.command != Command::kVerify && isGs1(*sym))
+        return flushed("", who + "GS1 element strings carry their check digits; use bcx verify gs1\n", kExitTrouble);
+      if (a.compact && isGs1(*sym))
+        return flushed("", who + "--compact does not apply to gs1: hyphens and dots are GS1 data\n", kExitTrouble);
+    }
     if (!a.data.empty() && !a.inputs.empty())
       return flushed("", who + "give items or -i FILE, not both\n", kExitTrouble);
+    if (a.header && a.format != "csv" && a.format != "tsv")
+      return flushed("", who + "--header applies to --format csv and tsv\n", kExitTrouble);
     Job job{c.command, sym};
+    job.conversion = form;
+    job.header = a.header;
     parseFormat(a.format, job.format);
     job.compact = a.compact;
     job.badOnly = a.badOnly;
+    job.silent = a.silent;
+    job.summary = a.summary;
     if (!a.data.empty()) return runItems(job, a.data, STDOUT_FILENO, STDERR_FILENO);
     StreamOptions options;
     options.jobs = a.jobs;
@@ -260,6 +218,13 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
+  // With standard output closed, the first file bcx opened would take its
+  // place (and be refused as both input and output): nothing can be
+  // written, so nothing is done.
+  if (::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF) {
+    writeAll(STDERR_FILENO, "bcx: standard output is closed: nothing can be written\n");
+    return kExitTrouble;
+  }
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -28,6 +28,9 @@ std::string describeProblem(const Job& job, const Problem& why) {
     case Problem::kNotDigit:
       return "character " + std::to_string(why.position + 1) + " is not a digit";
     case Problem::kLength: {
+      if (sym.anyGtin)
+        return std::to_string(why.length) + (why.length == 1 ? " digit; " : " digits; ") + std::string(sym.name) +
+               (verify ? " codes have " + gtinLengths(1) + " (data and check digit)" : " data has " + gtinLengths(0));
       const std::size_t want = sym.dataLength + (verify ? 1 : 0);
       return std::to_string(why.length) + (why.length == 1 ? " digit; " : " digits; ") + std::string(sym.name) +
              (verify ? " codes have " : " data has ") + std::to_string(want) +
@@ -43,6 +46,8 @@ std::string describeProblem(const Job& job, const Problem& why) {
         if (c == ' ') c = '/';
       return std::string(sym.name) + " " + (verify ? "codes" : "data") + " begin with " + p;
     }
+    case Problem::kReason:
+      return why.detail;
     case Problem::kSyntax:
       return "character " + std::to_string(why.position + 1) + ": " + why.detail;
   }

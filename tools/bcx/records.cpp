@@ -3,6 +3,7 @@
 #include <string>
 
 #include "messages.h"
+#include "utf8.h"
 
 namespace bcx::tool {
 namespace {
@@ -14,28 +15,75 @@ void putLine(OutBuf& out, const Where& where) {
   else out.append(std::to_string(where.line));
 }
 
-// One field of a record, escaped for the format.
+constexpr char kHex[] = "0123456789abcdef";
+
+// A byte that is not part of valid UTF-8, as the four characters \xNN.
+char* putByteEscape(char* p, unsigned char c) {
+  *p++ = '\\';
+  *p++ = 'x';
+  *p++ = kHex[c >> 4];
+  *p++ = kHex[c & 0xf];
+  return p;
+}
+
+// s with each byte that is not part of valid UTF-8 written as \xNN.
+std::string_view validUtf8(std::string_view s, std::string& buffer) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t n = utf8SequenceAt(s, i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == s.size()) return s;
+  buffer.assign(s.substr(0, i));
+  while (i < s.size()) {
+    const std::size_t n = utf8SequenceAt(s, i);
+    if (n != 0) {
+      buffer.append(s.substr(i, n));
+      i += n;
+    } else {
+      char e[4];
+      putByteEscape(e, static_cast<unsigned char>(s[i++]));
+      buffer.append(e, 4);
+    }
+  }
+  return buffer;
+}
+
+// One field of a record, escaped for the format. tsv, csv and jsonl are
+// valid UTF-8 whatever the item: its valid UTF-8 comes out as it is, any
+// other byte as \xNN.
 void putField(Format f, OutBuf& out, std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
   switch (f) {
     case Format::kText:
       out.append(s);
       return;
     case Format::kTsv: {
-      // Backslash escapes for the bytes a TSV field cannot hold.
-      char* p = out.room(2 * s.size());
-      for (char c : s) {
-        if (c == '\t' || c == '\\' || c == '\n' || c == '\r') {
+      // Backslash escapes for the bytes a TSV field cannot hold; \xNN is
+      // one of them, so a backslash of the item's own is always \\.
+      char* p = out.room(4 * s.size());
+      for (std::size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        const std::size_t n = utf8SequenceAt(s, i);
+        if (n == 0) {
+          p = putByteEscape(p, static_cast<unsigned char>(c));
+          ++i;
+        } else if (c == '\t' || c == '\\' || c == '\n' || c == '\r') {
           *p++ = '\\';
           *p++ = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
+          ++i;
         } else {
-          *p++ = c;
+          s.copy(p, n, i);
+          p += n;
+          i += n;
         }
       }
       out.commit(p);
       return;
     }
     case Format::kCsv: {
+      std::string buffer;
+      s = validUtf8(s, buffer);
       // RFC 4180: a field with a comma, quote, CR or LF is quoted and its
       // quotes doubled; so is one with blanks at either end, which some
       // readers would strip.
@@ -56,16 +104,23 @@ void putField(Format f, OutBuf& out, std::string_view s) {
       return;
     }
     case Format::kJsonl: {
-      // A JSON string; bytes beyond ASCII are read as Latin-1, so that any
-      // input gives valid UTF-8 output.
+      // A JSON string: valid UTF-8 as it is, controls as \u00XX, any
+      // other byte as the text \xNN (written \\xNN).
       char* p = out.room(6 * s.size() + 2);
       *p++ = '"';
-      for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+      for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = utf8SequenceAt(s, i);
+        if (n == 0) {
+          *p++ = '\\';
+          p = putByteEscape(p, c);
+          ++i;
+          continue;
+        }
         if (c == '"' || c == '\\') {
           *p++ = '\\';
-          *p++ = ch;
-        } else if (c < 0x20 || c >= 0x7f) {
+          *p++ = static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
           *p++ = '\\';
           *p++ = 'u';
           *p++ = '0';
@@ -73,8 +128,10 @@ void putField(Format f, OutBuf& out, std::string_view s) {
           *p++ = kHex[c >> 4];
           *p++ = kHex[c & 0xf];
         } else {
-          *p++ = ch;
+          s.copy(p, n, i);
+          p += n;
         }
+        i += n;
       }
       *p++ = '"';
       out.commit(p);
@@ -150,6 +207,13 @@ void putRecord(const Job& job, OutBuf& out, const Where& where, std::string_view
   out.append(json ? "}\n" : f == Format::kCsv ? "\r\n" : "\n");
 }
 
+std::string formatList() {
+  std::string s;
+  for (std::size_t i = 0; i < std::size(kFormats); ++i)
+    s += (i == 0 ? "" : i + 1 == std::size(kFormats) ? " or " : ", ") + std::string(kFormats[i].first);
+  return s;
+}
+
 bool parseFormat(std::string_view name, Format& f) {
   for (const auto& [n, v] : kFormats)
     if (n == name) {
@@ -157,6 +221,15 @@ bool parseFormat(std::string_view name, Format& f) {
       return true;
     }
   return false;
+}
+
+std::string headerRecord(const Job& job) {
+  if (!job.header || (job.format != Format::kCsv && job.format != Format::kTsv)) return "";
+  const char* sep = job.format == Format::kCsv ? "," : "\t";
+  std::string row;
+  if (job.badOnly) row = std::string("file") + sep + "line" + sep;
+  row += std::string("item") + sep + "answer" + sep + "status" + sep + "reason";
+  return row + (job.format == Format::kCsv ? "\r\n" : "\n");
 }
 
 void putRejected(const Job& job, std::string_view item, const Problem& why, const Where& where, OutBuf& out) {

@@ -1,6 +1,7 @@
 // The record each item prints, in each output format.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,9 @@ namespace bcx::tool {
 inline constexpr std::pair<std::string_view, Format> kFormats[] = {
     {"text", Format::kText}, {"tsv", Format::kTsv}, {"csv", Format::kCsv}, {"jsonl", Format::kJsonl}};
 
+// "text, tsv, csv or jsonl", for the help.
+std::string formatList();
+
 // The format of that name; false if the name is none of them.
 bool parseFormat(std::string_view name, Format& f);
 
@@ -21,6 +25,10 @@ bool parseFormat(std::string_view name, Format& f);
 // line of each command.
 void putRecord(const Job& job, OutBuf& out, const Where& where, std::string_view item, std::string_view answer,
                Outcome o, std::string_view reason);
+
+// The row that names the fields, for a job that asks for one in csv or
+// tsv; empty otherwise.
+std::string headerRecord(const Job& job);
 
 // The record of an item that was rejected before it was screened (a line
 // too long to hold).

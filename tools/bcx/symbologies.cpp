@@ -1,9 +1,18 @@
 #include "symbologies.h"
 
+#include <charconv>
+
+#include "bcx/mod11.h"
 #include "output.h"
 
 namespace bcx::tool {
 namespace {
+
+// The mod-11 rule as a calculator on NUL-ended data: 0 to 10, -1 if the
+// data is not what the rule takes (screening has made sure it is).
+int32_t mod11Value(char c) { return c == 'X' ? 10 : c == '\0' ? -1 : c - '0'; }
+int32_t isbn10Check(const char* text) noexcept { return mod11Value(mod11::isbn10CheckCharacter(text)); }
+int32_t issnCheck(const char* text) noexcept { return mod11Value(mod11::issnCheckCharacter(text)); }
 
 // The names operators use are aliases: each is answered by the calculator
 // of the symbology it names in computedBy. GTIN-14 and ITF-14 weigh 3 on
@@ -26,6 +35,9 @@ constexpr Symbology kSymbologies[] = {
     {"isbn13", "ISBN-13", 12, true, &::bcxGetEan13CheckDigit, "978316148410", "978 979", "ean13"},
     {"issn13", "ISSN-13", 12, true, &::bcxGetEan13CheckDigit, "977030717200", "977", "ean13"},
     {"ismn", "ISMN", 12, true, &::bcxGetEan13CheckDigit, "979006011561", "9790", "ean13"},
+    {"gtin", "GTIN-8/12/13/14", 0, true, &::bcxGetEan13CheckDigit, "400638133393", "", "", false, true},
+    {"isbn10", "ISBN-10", 9, true, &isbn10Check, "080442957", "", "", true},
+    {"issn", "ISSN", 7, true, &issnCheck, "0378595", "", "", true},
     {"gs1", "GS1 element string", 0, true, nullptr, "(01)09501101530003", ""},
 };
 
@@ -50,6 +62,29 @@ std::string symbologyNames() {
 }
 
 bool isGs1(const Symbology& s) { return s.checkDigit == nullptr; }
+
+const Symbology* gtinOfLength(std::size_t dataLength) {
+  const char* name = dataLength == 7 ? "gtin8" : dataLength == 11 ? "gtin12" : dataLength == 12 ? "gtin13"
+                     : dataLength == 13 ? "gtin14" : nullptr;
+  return name == nullptr ? nullptr : findSymbology(name);
+}
+
+std::string gtinLengths(std::size_t extra) {
+  return std::to_string(7 + extra) + ", " + std::to_string(11 + extra) + ", " + std::to_string(12 + extra) + " or " +
+         std::to_string(13 + extra);
+}
+
+std::string checkText(const Symbology& sym, int32_t v) {
+  if (v == 10 && sym.checkX) return "X";
+  char b[12];
+  return std::string(b, std::to_chars(b, b + sizeof b, v).ptr);
+}
+
+int32_t givenCheck(const Symbology& sym, char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (sym.checkX && (c == 'X' || c == 'x')) return 10;
+  return -1;
+}
 
 bool hasPrefix(const Symbology& sym, std::string_view digits) {
   if (sym.prefixes.empty()) return true;

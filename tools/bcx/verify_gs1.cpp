@@ -33,15 +33,6 @@ Outcome verifyGs1(std::string_view s, std::string_view& answer, std::string& rea
   return Outcome::kInvalid;
 }
 
-std::size_t gs1AiCount() {
-  std::size_t n = 0;
-  for (const auto& e : gs1::aiEntries()) {
-    int first = 0, last = 0;
-    for (char c : e.first) first = first * 10 + (c - '0');
-    for (char c : e.last) last = last * 10 + (c - '0');
-    n += static_cast<std::size_t>(last - first + 1);
-  }
-  return n;
-}
+std::size_t gs1AiCount() { return gs1::aiCount(); }
 
 }  // namespace bcx::tool

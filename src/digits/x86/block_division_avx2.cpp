@@ -1,7 +1,7 @@
 // The block path's AVX2 rounds (x86/division_avx2.h).
 #include "digits/x86/division_avx2.h"
 
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_HAVE_AVX2)
 
 #include "digits/x86/decimal_blocks_avx2.h"
 

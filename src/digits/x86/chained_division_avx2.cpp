@@ -1,7 +1,7 @@
 // The chains (chained_chunks.h) with AVX2, 32 characters at a time.
 #include "digits/x86/division_avx2.h"
 
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_HAVE_AVX2)
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "digits/block_divisor.h"
 #include "digits/decimal_blocks.h"
 
-#if defined(BCX_DIVISION_AVX2)
+#if defined(BCX_HAVE_AVX2)
 
 namespace bcx::digits {
 

@@ -13,7 +13,10 @@
 
 namespace bcx::tool::stream {
 
-inline bool isEnd(char c) { return c == '\n' || c == '\r'; }
+// A line ends at LF. A CR just before it belongs to the line end (CRLF); a
+// CR anywhere else is data, so that lines are counted as wc -l and grep -n
+// count them.
+inline bool isEnd(char c) { return c == '\n'; }
 
 // Bytes read past a block's own range, so that the line it starts last can
 // be seen to end (or to be too long): the longest item, one more byte to
@@ -55,7 +58,7 @@ struct Block {
   std::vector<Rejected> rejected;
   std::vector<LineMark> marks;
   uint64_t lines = 0;
-  bool anyBad = false;
+  uint64_t bad = 0;  // codes whose check digit is wrong (verify)
   std::string failure;  // set if the block could not be read: the message
   std::size_t flushBytes = kFlushBytes;
   std::size_t flushRecords = kFlushRecords;

@@ -5,24 +5,29 @@
 #include "exit_status.h"
 #include "messages.h"
 #include "output.h"
+#include "records.h"
 
 namespace bcx::tool::stream {
+
+Emitter::Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {
+  const std::string header = headerRecord(job);
+  out(header.data(), header.size());
+}
 
 void Emitter::emit(const Block& b, std::string_view file, uint64_t base) {
   std::size_t mark = 0;
   outWithMarks(b, 0, b.out.size(), mark, base);
-  if (b.rejected.empty()) {
-    anyBad_ = anyBad_ || b.anyBad;
-    return;
-  }
+  input_.add({b.lines, b.bad, b.rejected.size()});
+  anyBad_ = anyBad_ || b.bad != 0;
+  if (b.rejected.empty()) return;
+  anyInvalid_ = true;
+  if (job_.silent) return;
   std::string messages;
   for (const auto& r : b.rejected) {
     messages += problemMessage(job_, r.item, r.why, Where{file, base + r.line + 1});
     messages += '\n';
   }
-  anyInvalid_ = true;
   writeAll(errFd_, messages);
-  anyBad_ = anyBad_ || b.anyBad;
 }
 
 void Emitter::out(const char* p, std::size_t n) {
@@ -34,8 +39,38 @@ void Emitter::out(const char* p, std::size_t n) {
 
 void Emitter::message(std::string m) {
   anyInvalid_ = true;
+  if (job_.silent) return;
   m += '\n';
   writeAll(errFd_, m);
+}
+
+void Emitter::countItem(Outcome o) {
+  ++input_.lines;
+  if (o == Outcome::kBad) {
+    ++input_.bad;
+    anyBad_ = true;
+  }
+  if (o == Outcome::kInvalid) ++input_.rejected;
+}
+
+void Emitter::endInput(std::string_view name, bool arguments) {
+  allArguments_ = allArguments_ && arguments;
+  if (job_.summary) putSummary(name, input_, arguments);
+  total_.add(input_);
+  input_ = {};
+}
+
+void Emitter::endAll() {
+  if (job_.summary) putSummary("total", total_, allArguments_);
+}
+
+void Emitter::putSummary(std::string_view name, const Counts& c, bool arguments) {
+  const auto n = [](uint64_t v, const char* one, const char* many) {
+    return std::to_string(v) + " " + (v == 1 ? one : many);
+  };
+  const uint64_t ok = c.lines - c.bad - c.rejected;
+  writeAll(errFd_, "bcx: " + std::string(name) + ": " + (arguments ? n(c.lines, "item", "items") : n(c.lines, "line", "lines")) + ", " + std::to_string(ok) +
+                       " ok, " + std::to_string(c.bad) + " bad, " + std::to_string(c.rejected) + " rejected\n");
 }
 
 void Emitter::trouble(const std::string& m) {
@@ -63,6 +98,7 @@ bool flushPart(Emitter& emitter, Block& b, std::string_view file, uint64_t& base
   emitter.emit(b, file, base);
   base += b.lines;
   b.lines = 0;
+  b.bad = 0;
   b.out.clear();
   b.rejected.clear();
   b.marks.clear();

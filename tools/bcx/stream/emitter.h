@@ -17,7 +17,8 @@ namespace bcx::tool::stream {
 // where they occurred, and keeps the exit status.
 class Emitter {
  public:
-  Emitter(const Job& job, int outFd, int errFd) : job_(job), outFd_(outFd), errFd_(errFd) {}
+  // The header row, if the job asks for one, is the first output.
+  Emitter(const Job& job, int outFd, int errFd);
 
   // The block's output, then the messages for its rejected items in one
   // write: a message per write would cost a system call per bad line.
@@ -33,6 +34,14 @@ class Emitter {
   // A failure that is not an item's (an input that cannot be read).
   void trouble(const std::string& m);
 
+  // One item given as an argument, and how it came out.
+  void countItem(Outcome o);
+  // The end of an input: its counts in the summary, if the job asks for one.
+  // Arguments count as items, not lines.
+  void endInput(std::string_view name, bool arguments = false);
+  // After the last input: the counts of all, if the job asks for them.
+  void endAll();
+
   bool failed() const { return failed_; }
 
   int status() const;
@@ -44,6 +53,19 @@ class Emitter {
   const Job& job_;
   int outFd_;
   int errFd_;
+  struct Counts {
+    uint64_t lines = 0, bad = 0, rejected = 0;
+    void add(const Counts& c) {
+      lines += c.lines;
+      bad += c.bad;
+      rejected += c.rejected;
+    }
+  };
+  void putSummary(std::string_view name, const Counts& c, bool arguments);
+
+  Counts input_;
+  Counts total_;
+  bool allArguments_ = true;
   bool anyBad_ = false;
   bool anyInvalid_ = false;
   bool trouble_ = false;

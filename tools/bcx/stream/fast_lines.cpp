@@ -1,6 +1,7 @@
 #include "stream/fast_lines.h"
 
-#if defined(__SSE2__)
+#include "common/cpu.h"
+#if defined(BCX_HAVE_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -76,9 +77,11 @@ class Lines final : public LineProcessor {
  public:
   Lines(const Job& job, std::string_view file) : job_(job), file_(file) {
     const Symbology& s = *job.symbology;
-    if (job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
-        s.prefixes.empty() && s.dataLength + 1 <= kMaxFixed)
+    const bool answers = job.command != Command::kConvert;
+    if (answers && job.format == Format::kText && !job.compact && !job.badOnly && !isGs1(s) && s.dataLength != 0 &&
+        s.prefixes.empty() && !s.checkX && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
+    gtin_ = answers && job.format == Format::kText && !job.compact && !job.badOnly && s.anyGtin;
     // A group's 16-byte pieces: digits in the low half of each, LFs in the
     // high half, one bit a byte.
     for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
@@ -89,7 +92,7 @@ class Lines final : public LineProcessor {
     b.out.clear();
     b.rejected.clear();
     b.marks.clear();
-    b.anyBad = false;
+    b.bad = 0;
     b.lines = 0;
     if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
     else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
@@ -104,6 +107,9 @@ class Lines final : public LineProcessor {
     while (p < stop) {
       if (fixed_ != 0) {
         p = fixedGroup(p, stop, end, b, answer);
+        if (p >= stop) break;
+      } else if (gtin_) {
+        p = gtinLines(p, stop, end, b);
         if (p >= stop) break;
       }
       p = oneLine(p, end, b);
@@ -178,7 +184,7 @@ class Lines final : public LineProcessor {
               std::memcpy(o, " ok\n", 4);
               o += 4;
             } else {
-              b.anyBad = true;
+              ++b.bad;
               std::memcpy(o, " bad (expected ", 15);
               o = putAnswer(o + 15, check[i]);
               *o++ = ')';
@@ -187,6 +193,8 @@ class Lines final : public LineProcessor {
           }
           break;
         }
+        case Command::kConvert:  // not on the fast path
+          break;
       }
       b.out.commit(o);
       if (k < kGroup) return p;
@@ -200,7 +208,7 @@ class Lines final : public LineProcessor {
   // it).
   bool fixedLines(const char* text) const {
     const std::size_t n = fixed_, len = kGroup * (n + 1);
-  #if defined(__SSE2__)
+#if defined(BCX_HAVE_SSE2)
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
     for (std::size_t c = 0; c < len / 16; ++c) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
@@ -210,44 +218,125 @@ class Lines final : public LineProcessor {
       if ((digits | ends << 16) != pattern_[c]) return false;
     }
     return true;
-  #else
+#else
     for (std::size_t i = 0; i < len; ++i)
       if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
     return true;
-  #endif
+#endif
   }
 
-  // The line at p, however it is; returns where the next one starts.
+  // Lines of digits of any GTIN length ended by LF, each answered as the
+  // GTIN of its length; returns where the first other line starts.
+  // A line, its LF included, fits one 16-byte piece: the longest, a GTIN-14
+  // code, has 15 bytes.
+  char* gtinLines(char* p, char* stop, char* end, Block& b) const {
+    using digits::Padded;
+    const bool verify = job_.command == Command::kVerify;
+    const std::size_t extra = verify ? 1 : 0;
+    for (;;) {
+      // Room for a group's records: a code, " bad (expected D)" and a
+      // 16-byte copy's overrun.
+      char* o = b.out.room(kGroup * 48);
+      std::size_t k = 0;
+      for (; k < kGroup && p < stop; ++k) {
+        const std::size_t len = lineOfDigits(p, end);
+        if (len <= extra) break;
+        const std::size_t n = len - extra;
+        // Data of 7, 11, 12 or 13 digits: bits 7, 11, 12 and 13.
+        if (((uint32_t{0x3880} >> n) & 1) == 0) break;
+        // Every GTIN's check digit weighs 3 on the digit next to it and
+        // alternates leftwards, which is the Standard 2 of 5 calculator's
+        // sum on any length: one calculator for the four (the lengths
+        // mixed at random would mispredict a choice among four).
+        const int32_t check = check::std2of5<Padded>(p, Padded{p + n});
+        switch (job_.command) {
+          case Command::kCheck:
+            o = putAnswer(o, check);
+            break;
+          case Command::kComplete:
+            copyItem(o, p, n);
+            o = putAnswer(o + n, check);
+            break;
+          case Command::kVerify:
+            copyItem(o, p, len);
+            o += len;
+            if (check == p[n] - '0') {
+              std::memcpy(o, " ok", 3);
+              o += 3;
+            } else {
+              ++b.bad;
+              std::memcpy(o, " bad (expected ", 15);
+              o = putAnswer(o + 15, check);
+              *o++ = ')';
+            }
+            break;
+          case Command::kConvert:  // not on the fast path
+            break;
+        }
+        *o++ = '\n';
+        p += len + 1;
+      }
+      b.lines += k;
+      b.out.commit(o);
+      if (k < kGroup || p >= stop) return p;
+    }
+  }
+
+  // The length of the line at p if it is all digits and ends by LF within
+  // 16 bytes and before end; 0 otherwise. The block's slack keeps the 16
+  // bytes readable.
+  static std::size_t lineOfDigits(const char* p, const char* end) {
+#if defined(BCX_HAVE_SSE2)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    if (ends == 0) return 0;
+    const auto len = static_cast<std::size_t>(__builtin_ctz(ends));
+    // Every byte before the LF a digit, and the LF within the data.
+    if ((digits & ((1u << len) - 1)) != (1u << len) - 1 || len >= static_cast<std::size_t>(end - p)) return 0;
+    return len;
+#else
+    std::size_t len = 0;
+    while (len < 16 && p + len < end && isDigit(p[len])) ++len;
+    return len < 16 && p + len < end && p[len] == '\n' ? len : 0;
+#endif
+  }
+
+  // The line at p, however it is; returns where the next one starts. A
+  // line ends at LF; a CR just before the LF is part of the line end.
   char* oneLine(char* p, char* end, Block& b) const {
     const std::size_t room = static_cast<std::size_t>(end - p);
-    const std::size_t window = std::min(room, kMaxItem + 1);
+    // The longest item, a CR after it and one byte more, to tell a longer line.
+    const std::size_t window = std::min(room, kMaxItem + 2);
     char* e = p;
     while (e < p + window && !isEnd(*e)) ++e;
+    const bool ended = e < p + window;
+    std::size_t len = static_cast<std::size_t>(e - p);
+    if (ended && len != 0 && p[len - 1] == '\r') --len;
     const uint64_t line = b.lines++;
     const Where where{file_, line, &b.marks};
     Problem why;
-    if (e == p + window && !(e == end && b.lastOpen && window <= kMaxItem)) {
+    if (len > kMaxItem || (!ended && !(e == end && b.lastOpen))) {
       // Too long: rejected from its start, and the rest passed over up to
       // its end, in this block or the ones after.
       why.kind = Problem::kTooLong;
-      why.length = window;
-      const std::string_view shown(p, std::min(window, kShownBytes + 1));
+      why.length = len;
+      const std::string_view shown(p, std::min(len, kShownBytes + 1));
       b.rejected.push_back({line, std::string(shown), why});
       putRejected(job_, shown, why, where, b.out);
       while (e < end && !isEnd(*e)) ++e;
     } else {
-      const std::string_view item = trimBlanks(std::string_view(p, static_cast<std::size_t>(e - p)));
+      const std::string_view item = trimBlanks(std::string_view(p, len));
       switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
-        case Outcome::kBad: b.anyBad = true; break;
+        case Outcome::kBad: ++b.bad; break;
         case Outcome::kInvalid:
           b.rejected.push_back({line, std::string(item.substr(0, kShownBytes + 1)), why});
           break;
       }
     }
-    if (e == end) return e;
-    if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
-    return e + 1;
+    return e == end ? e : e + 1;
   }
 
   // Lines in a group of the fast path.
@@ -260,6 +349,7 @@ class Lines final : public LineProcessor {
   const Job& job_;
   std::string_view file_;
   std::size_t fixed_ = 0;  // the fast path's line length; 0 = none
+  bool gtin_ = false;      // the fast path for GTINs of mixed lengths
   uint32_t pattern_[kGroup * (kMaxFixed + 1) / 16] = {};
 };
 

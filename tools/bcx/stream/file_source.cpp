@@ -48,7 +48,6 @@ bool FileSource::fill(uint64_t k, Block& b) const {
     // block's first line starts after the first line end in its range.
     std::size_t i = 0;
     while (i < want && !isEnd(d[i])) ++i;
-    if (i < want && d[i] == '\r' && i + 1 < want && d[i + 1] == '\n') ++i;
     first = i + 1;
   }
   b.from = first;

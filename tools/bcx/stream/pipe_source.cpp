@@ -23,10 +23,9 @@ bool PipeSource::fill(Block& b) {
   for (std::size_t i = 0; i < filled; ++i)
     if (isEnd(d[i])) lastEnd = i + 1;
   while (filled < cap) {
-    const ssize_t r = ::read(fd_, d + filled, cap - filled);
+    const ssize_t r = reader_.read(d + filled, cap - filled);
     if (r < 0) {
-      if (errno == EINTR) continue;
-      b.failure = readError(name_, errno);
+      b.failure = reader_.failure(name_);
       ended_ = true;
       return false;
     }
@@ -36,20 +35,12 @@ bool PipeSource::fill(Block& b) {
     }
     std::size_t n = static_cast<std::size_t>(r);
     char* got = d + filled;
-    if (dropLf_ && got[0] == '\n') {
-      std::memmove(got, got + 1, --n);
-    }
-    dropLf_ = false;
     if (skipping_) {
       // The rest of a line already rejected as too long.
       std::size_t i = 0;
       while (i < n && !isEnd(got[i])) ++i;
       if (i == n) continue;
-      std::size_t past = i + 1;
-      if (got[i] == '\r') {
-        if (past < n && got[past] == '\n') ++past;
-        else if (past == n) dropLf_ = true;
-      }
+      const std::size_t past = i + 1;
       std::memmove(got, got + past, n - past);
       n -= past;
       skipping_ = false;
@@ -60,7 +51,7 @@ bool PipeSource::fill(Block& b) {
         break;
       }
     filled += n;
-    if (lastEnd != 0 && (filled >= blockSize_ || !waiting())) break;
+    if (lastEnd != 0 && (filled >= blockSize_ || !reader_.ready())) break;
   }
   if (first_) {
     first_ = false;
@@ -74,14 +65,14 @@ bool PipeSource::fill(Block& b) {
     b.lastOpen = true;
     return filled > b.from;
   }
-  // A CR that ends the data may be the first half of a CRLF.
-  if (lastEnd != 0 && d[lastEnd - 1] == '\r' && lastEnd == filled) dropLf_ = true;
   std::size_t tail = filled - lastEnd;
-  if (tail > kMaxItem) {
-    // A line too long to keep: enough of it to be rejected, ended here,
-    // and the rest skipped as it arrives.
-    d[lastEnd + kMaxItem + 1] = '\n';
-    filled = lastEnd + kMaxItem + 2;
+  // An item and the CR of a CRLF may be waiting for their LF; more than that
+  // is a line too long to keep: enough of it to be rejected (more than an
+  // item even once a CR that ends it is dropped), ended here, and the rest
+  // skipped as it arrives.
+  if (tail > kMaxItem + 1) {
+    d[lastEnd + kMaxItem + 2] = '\n';
+    filled = lastEnd + kMaxItem + 3;
     lastEnd = filled;
     tail = 0;
     skipping_ = true;
@@ -92,9 +83,21 @@ bool PipeSource::fill(Block& b) {
   return true;
 }
 
-bool PipeSource::waiting() const {
+ssize_t FdReader::read(char* p, std::size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(fd_, p, n);
+    if (r >= 0 || errno != EINTR) {
+      if (r < 0) error_ = errno;
+      return r;
+    }
+  }
+}
+
+bool FdReader::ready() {
   pollfd p{fd_, POLLIN, 0};
   return ::poll(&p, 1, 0) > 0;
 }
+
+std::string FdReader::failure(const std::string& name) const { return readError(name, error_); }
 
 }  // namespace bcx::tool::stream

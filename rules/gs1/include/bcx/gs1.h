@@ -36,6 +36,8 @@ enum class Verdict : uint8_t { kOk, kBad, kInvalid };
 const AiEntry* findAi(std::string_view ai);
 // The same for an AI of that many digits (2 to 4) read as a number.
 const AiEntry* findAi(unsigned code, std::size_t digits);
+// How many AIs the entries hold, their ranges counted AI by AI.
+std::size_t aiCount();
 
 class Message {
  public:
