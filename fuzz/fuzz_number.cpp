@@ -1,6 +1,6 @@
 // Number reading: bcxGetLongFromString and every entry of the reader behind
 // it (the bounded view, the NUL-terminated text, the code-text shortcut and
-// the general method alone) against the exact rational reference, and
+// the plain reader alone) against the exact rational reference, and
 // bcxGetLongFromDouble against a plain clamp.
 //
 // Input: the whole input is the text (a C caller sees it up to its first
@@ -10,7 +10,7 @@
 
 #include "bcxlib.h"
 #include "digits/number_reader.h"
-#include "support/general_reader.h"
+#include "support/plain_reader.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t core = bcx::digits::readLong(bounded.view());
   FUZZ_CHECK(core == expect, shown(all) + " read " + std::to_string(core) + ", exact " + std::to_string(expect));
 
-  // The reader's other entries: the general method alone, and the reader
+  // The reader's other entries: the plain reader alone, and the reader
   // of a NUL-terminated text.
   const int32_t general = bcx::digits::readLongPlain(bounded.view());
   FUZZ_CHECK(general == expect, shown(all) + " readLongPlain " + std::to_string(general));

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/random_size.h"
 #include "bcxlib.h"
 #include "cases/expect_rows.h"
 
@@ -89,7 +90,7 @@ std::vector<std::string> readerTexts() {
   std::mt19937_64 rng(23);
   const char alphabet[] = "0123456789000000+-.eEdD x";
   for (int i = 0; i < 2000; ++i) {
-    std::string t(1 + rng() % 34, '0');
+    std::string t(1 + bcx::testing::randomBelow(rng, 34), '0');
     for (char& c : t) c = alphabet[rng() % (sizeof alphabet - 1)];
     texts.push_back(t);
   }

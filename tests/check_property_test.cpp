@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/random_size.h"
 #include "bcxlib.h"
+#include "check/check_digits.h"
 #include "support/check_rules.h"
 
 namespace {
@@ -134,6 +136,23 @@ TEST(CheckDigits, NonDigitDataCountsWithSignedCharacterValues) {
     ASSERT_EQ(bcxGetStd2Of5CheckDigit(t), mod10Weight3(data)) << iter;
     ASSERT_EQ(bcxGetPostnetCheckDigit(t), makeMultipleOf10(weightedFromRight(data, 1, 1))) << iter;
     ASSERT_EQ(bcxGetSupp5CheckDigit(t), weightedFromRight(oddLength(data), 3, 9) % 10) << iter;
+  }
+}
+
+// The complement of a sum in both its forms (each target compiles one into
+// the calculators), against the definition in 64-bit arithmetic: every sum
+// around 0, the 32-bit extremes and the sums around the points where the
+// narrow form's bias wraps, and random sums.
+TEST(CheckDigits, ComplementFormsFollowTheDefinition) {
+  std::vector<int32_t> sums = {INT32_MIN, INT32_MIN + 1, INT32_MIN + 7, INT32_MIN + 8, INT32_MIN + 9,
+                               INT32_MAX, INT32_MAX - 1, INT32_MAX - 7, INT32_MAX - 8, INT32_MAX - 9};
+  for (int32_t s = -1000; s <= 1000; ++s) sums.push_back(s);
+  std::mt19937_64 rng(39);
+  for (int i = 0; i < 20000; ++i) sums.push_back(static_cast<int32_t>(rng()));
+  for (const int32_t s : sums) {
+    const int32_t want = static_cast<int32_t>((10 - int64_t{s} % 10) % 10);
+    ASSERT_EQ(bcx::check::detail::complementWide(s), want) << s;
+    ASSERT_EQ(bcx::check::detail::complementNarrow(s), want) << s;
   }
 }
 

@@ -16,7 +16,7 @@
 #include "bcxlib.h"
 #include "digits/digit_run.h"
 #include "digits/number_reader.h"
-#include "support/general_reader.h"
+#include "support/plain_reader.h"
 #include "support/random_size.h"
 
 namespace {

@@ -1,9 +1,10 @@
-// The number reader's direct paths against its general method, and the
+// The number reader's direct paths against its plain reader, and the
 // check-digit calculators' one-pass sums against each symbology's rule
 // written out on its own terms, on random texts of any bytes. Random data from fixed seeds, so a failure repeats.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,18 +13,33 @@
 #include "bcxlib.h"
 #include "check/check_digits.h"
 #include "digits/number_reader.h"
-#include "support/general_reader.h"
+#include "support/plain_reader.h"
 #include "support/check_rules.h"
 #include "support/exact_number.h"
 
 namespace {
 
-// Both entries of the reader and the export against the general method, on the text
+// The text copied to a place in an aligned block that moves on by one from
+// call to call, so that each form meets every place, with digits and the
+// grammar's other characters after its NUL, which must not count.
+const char* placed(const std::string& text) {
+  static std::vector<char> storage;
+  static std::size_t next = 0;
+  storage.assign(text.size() + 64, '9');
+  const std::size_t aligned = (16 - reinterpret_cast<std::uintptr_t>(storage.data()) % 16) % 16;
+  char* p = storage.data() + aligned + next++ % 16;
+  std::memcpy(p, text.c_str(), text.size() + 1);
+  std::memcpy(p + text.size() + 1, "5e9.5+1", 7);
+  return p;
+}
+
+// Both entries of the reader and the export against the plain reader, on the text
 // and on every bounded prefix of it (a view that ends inside a number).
 void expectReaderAgrees(const std::string& text) {
   const int32_t plain = bcx::digits::readLongPlain(text);
   ASSERT_EQ(bcx::digits::readLong(text), plain) << '"' << text << '"';
   ASSERT_EQ(bcx::digits::readLongText(text.c_str()), plain) << '"' << text << '"';
+  ASSERT_EQ(bcx::digits::readLongText(placed(text)), plain) << '"' << text << "\" placed";
   if (!text.empty()) {
     ASSERT_EQ(bcxGetLongFromString(text.c_str()), plain) << '"' << text << '"';
   }
@@ -73,7 +89,7 @@ TEST(NumberReaderFastPath, AgreesAroundTheShortFormLimits) {
 }
 
 // The values at the 32-bit bounds, where the direct reading clamps, and
-// just past its limits, where only the general method rounds right.
+// just past its limits, where only the plain reader rounds right.
 TEST(NumberReaderFastPath, AgreesAtTheBounds) {
   const char* const texts[] = {"999999999",     "-999999999",     "2147483647",   "2147483648",     "-2147483648",
                                "-2147483649",   "214748364.7e1",  "214748364.8e1", "-214748364.8e1", "21474836.47e2",

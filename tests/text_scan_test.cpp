@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "support/random_size.h"
 #include "common/text_scan.h"
 
 namespace {
@@ -73,14 +74,14 @@ TEST(TextScan, SubstringAsStrstrFindsIt) {
   std::mt19937_64 rng(29);
   alignas(16) char buffer[128];
   for (int iter = 0; iter < 40000; ++iter) {
-    const std::size_t at = rng() % 16;
-    const std::size_t n = rng() % 70;
+    const std::size_t at = bcx::testing::randomBelow(rng, 16);
+    const std::size_t n = bcx::testing::randomBelow(rng, 70);
     std::string text(n, 'a');
     for (char& c : text) c = "aab"[rng() % 3];
     std::string needle;
-    const std::size_t k = rng() % 6;
+    const std::size_t k = bcx::testing::randomBelow(rng, 6);
     if (rng() % 2 == 0 && n > 0) {
-      const std::size_t from = rng() % n;
+      const std::size_t from = bcx::testing::randomBelow(rng, n);
       needle = text.substr(from, k);
       if (rng() % 3 == 0 && !needle.empty()) needle.back() = needle.back() == 'a' ? 'b' : 'a';
     } else {

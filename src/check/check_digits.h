@@ -74,13 +74,35 @@ inline int32_t tripleOdd(digits::TextSums s) noexcept { return wrapAdd(s.even, w
 
 }  // namespace detail
 
-// (10 - (s rem 10)) rem 10 with remainders truncated toward zero: always 0..9.
-inline int32_t complement(int32_t s) noexcept {
-  // (10 - (s rem 10)) rem 10 is the least non-negative remainder of -s, and
-  // of 10 x 2^31 - s, which is positive for every 32-bit s: one unsigned
-  // remainder by a constant, no sign to mend.
+// (10 - (s rem 10)) rem 10 with remainders truncated toward zero: always
+// 0..9, the least non-negative remainder of -s. Two forms of it, each the
+// faster where its arithmetic is native; tests hold both to the definition.
+namespace detail {
+
+// -s = 10 x 2^31 - s (mod 10), positive for every 32-bit s: one unsigned
+// 64-bit remainder by a constant, no sign to mend.
+inline int32_t complementWide(int32_t s) noexcept {
   constexpr int64_t kBias = int64_t{10} << 31;
   return static_cast<int32_t>(static_cast<uint64_t>(kBias - s) % 10u);
+}
+
+// With u = s + 2^31 (0..2^32 - 1, the bits of s with the top one flipped),
+// -s = 2^31 - u and 2^31 leaves 8: the remainder of 18 - (u rem 10), which
+// lies in 9..18. One unsigned 32-bit remainder by a constant and a
+// comparison, where a 64-bit remainder would be a sequence of 32-bit steps.
+inline int32_t complementNarrow(int32_t s) noexcept {
+  const uint32_t t = 18u - (static_cast<uint32_t>(s) ^ 0x80000000u) % 10u;
+  return static_cast<int32_t>(t >= 10u ? t - 10u : t);
+}
+
+}  // namespace detail
+
+inline int32_t complement(int32_t s) noexcept {
+  if constexpr (sizeof(void*) >= 8) {
+    return detail::complementWide(s);
+  } else {
+    return detail::complementNarrow(s);
+  }
 }
 
 // The calculators, on a present, non-empty text: NUL-terminated (what the

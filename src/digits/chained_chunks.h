@@ -38,6 +38,10 @@ constexpr std::size_t kSegmentBlocks = 64;
 constexpr std::size_t kChunkBlocks = kChains * kSegmentBlocks;
 static_assert(16 * kChunkBlocks == kChainedFrom);
 static_assert(kSegmentBlocks % 2 == 0, "segments are read and written two blocks at a time");
+// The loops over the chains are unrolled whole (#pragma GCC unroll), so
+// that each chain's remainder stays in a register at -O2 (the DLLs' build)
+// as at -O3.
+static_assert(kChains == 4, "the chains' loops are unrolled by 4");
 
 using Values = uint64_t[kChains][kSegmentBlocks];
 
@@ -64,8 +68,10 @@ template <class Blocks>
     if (!blocks.firstPass(p, value, left, steps)) break;
 
     uint64_t chain[kChains] = {r};
+#pragma GCC unroll 4
     for (std::size_t j = 1; j < kChains; ++j) chain[j] = steps.mulAddMod(chain[j - 1], power, left[j - 1]);
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains; ++j) {
         const uint64_t first = steps.quotientStep(chain[j], value[j][i]);
         const uint64_t second = steps.quotientStep(chain[j], value[j][i + 1]);

@@ -27,11 +27,13 @@ struct NarrowBlocks {
   static bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1], const BlockDivisor& steps) noexcept {
     bool digits = true;
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains; ++j) {
         const char* at = p + 16 * (j * kSegmentBlocks + i);
         digits &= read16(at, value[j][i]);
         digits &= read16(at + 16, value[j][i + 1]);
       }
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains - 1; ++j) {
         steps.remainderStep(left[j], value[j][i]);
         steps.remainderStep(left[j], value[j][i + 1]);

@@ -138,27 +138,44 @@ BCX_BLOCK_INLINE uint64_t blockDigits(__m128i x, std::size_t s, std::size_t e) n
   return (value16(_mm_and_si128(keep, x)) >> t) * kFiveInverses.of[t];
 }
 
-// The same in SSE2 registers: one block, or two where the digits reach
-// into the next.
-BCX_READS_PAST_NUL inline uint64_t digitsValue(blocks::Sse2Lanes, const char* p, std::size_t k) noexcept {
-  if (k == 0) return 0;
-  const char* a = blocks::blockOf<blocks::Sse2Lanes>(p);
+// The run of digits at p, at most 16, in SSE2 registers without a branch on
+// where p lies in its block: the block holding p, and the next one if the
+// run fills this one to its end (else the same block again, of which no
+// digit counts), their digits one mask, both read as numbers.
+template <class Text>
+BCX_READS_PAST_NUL inline DigitRun digitRun16(blocks::Sse2Lanes, const char* p, Text text) noexcept {
+  using Lanes = blocks::Sse2Lanes;
+  if (!reaches(p, text)) return {0, 0};
+  const char* a = blocks::blockOf<Lanes>(p);
   const auto off = static_cast<std::size_t>(p - a);
+  const __m128i b0 = Lanes::load(a);
+  const uint32_t d0 = Lanes::digits(b0) & ~pastEnd<Lanes>(a, text);
+  const bool more = ((~d0 & Lanes::kAll) >> off) == 0 && reaches(a + 16, text);
+  const __m128i b1 = Lanes::load(a + (more ? 16 : 0));
+  const uint32_t d1 = more ? Lanes::digits(b1) & ~pastEnd<Lanes>(a + 16, text) : 0;
+  const uint64_t digits = (uint64_t{d0} | (uint64_t{d1} << 16)) >> off;
+  const auto run = static_cast<std::size_t>(std::countr_zero(~digits));
+  const std::size_t k = run < 16 ? run : 16;
   const std::size_t e = off + k;
+  const std::size_t e0 = e < 16 ? e : 16;  // the run's end in the first block, and in the second
+  const std::size_t e1 = e - e0;
   const __m128i zero = _mm_set1_epi8('0');
-  const __m128i first = _mm_sub_epi8(blocks::Sse2Lanes::load(a), zero);
-  if (e <= 16) return blockDigits(first, off, e);
-  const __m128i second = _mm_sub_epi8(blocks::Sse2Lanes::load(a + 16), zero);
-  return blockDigits(first, off, 16) * kPowersOfTen[e - 16] + blockDigits(second, 0, e - 16);
+  return {k, blockDigits(_mm_sub_epi8(b0, zero), off, e0) * kPowersOfTen[e1] +
+                 blockDigits(_mm_sub_epi8(b1, zero), 0, e1)};
 }
 
 #endif
 
+template <class Text>
+BCX_READS_PAST_NUL inline DigitRun digitRun16(blocks::WordLanes, const char* p, Text text) noexcept {
+  const std::size_t k = runLength<DigitBytes, blocks::WordLanes>(p, text, 16);
+  return {k, digitsValue(blocks::WordLanes{}, p, k)};
+}
+
 // The run of digits at p, at most 16: how many and their value.
 template <class Lanes = NativeLanes, class Text>
 BCX_READS_PAST_NUL inline DigitRun digitRun(const char* p, Text text) noexcept {
-  const std::size_t k = runLength<DigitBytes, Lanes>(p, text, 16);
-  return {k, digitsValue(Lanes{}, p, k)};
+  return digitRun16(Lanes{}, p, text);
 }
 
 }  // namespace bcx::digits

@@ -139,6 +139,9 @@ constexpr std::size_t kMaxSegmentPlaces = 64;  // a run of at most 2,048 charact
 // Runs shorter than kWordChains segments of this many places take the single
 // chain: the setup (the factors, a division each) would not pay.
 constexpr std::size_t kMinSegmentPlaces = 8;
+// The loops over the chains are unrolled whole (#pragma GCC unroll), so
+// that each chain's remainder stays in a register at -O2 as at -O3.
+static_assert(kWordChains == 4, "the chains' loops are unrolled by 4");
 static_assert(kMaxSegmentPlaces % 2 == 0 && kMinSegmentPlaces % 2 == 0, "places are read two at a time");
 
 // a b mod d, for a, b < d: the product's high word is below d.
@@ -190,6 +193,7 @@ inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Valu
   for (std::size_t i = 0; i < s; i += 2) {
     const __m128i factor = _mm_set_epi32(0, static_cast<int>(factors.at[s - 2 - i]), 0,
                                          static_cast<int>(factors.at[s - 1 - i]));
+#pragma GCC unroll 4
     for (std::size_t j = 0; j < kWordChains; ++j) {
       const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (j * s + i))),
                                      _mm_set1_epi8('0'));
@@ -216,6 +220,7 @@ inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Valu
   for (auto& x : sum) x = 0;
   for (std::size_t i = 0; i < s; i += 2) {
     const uint32_t high = factors.at[s - 1 - i], low = factors.at[s - 2 - i];
+#pragma GCC unroll 4
     for (std::size_t j = 0; j < kWordChains; ++j) {
       digits &= read16Halves(p + 8 * (j * s + i), value[j][i], value[j][i + 1]);
       if (j < kWordChains - 1) sum[j] += uint64_t{value[j][i]} * high + uint64_t{value[j][i + 1]} * low;
@@ -253,11 +258,13 @@ inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Valu
     if (!firstPass(at, s, factors, value, sum)) break;
     const uint32_t power = factors.at[s];
     chain[0] = rest;
+#pragma GCC unroll 4
     for (std::size_t j = 1; j < kWordChains; ++j) {
       const uint64_t t = uint64_t{chain[j - 1]} * power + reduce(sum[j - 1], d);
       divideLong32(static_cast<uint32_t>(t >> 32), static_cast<uint32_t>(t), d, chain[j]);
     }
     for (std::size_t i = 0; i < s; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kWordChains; ++j) {
         const uint32_t first = blockStep(chain[j], value[j][i], 8, d);
         const uint32_t second = blockStep(chain[j], value[j][i + 1], 8, d);

@@ -47,6 +47,7 @@ struct WideBlocks {
     __m256i sum[kChains - 1];
     for (auto& s : sum) s = _mm256_setzero_si256();
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
+#pragma GCC unroll 4
       for (std::size_t j = 0; j < kChains; ++j) {
         const Digits32 digits = parse32(p + 16 * (j * kSegmentBlocks + i));
         over = _mm256_or_si256(over, digits.over);
@@ -59,6 +60,7 @@ struct WideBlocks {
         }
       }
     }
+#pragma GCC unroll 4
     for (std::size_t j = 0; j < kChains - 1; ++j) {
       alignas(32) uint64_t lane[4];
       _mm256_store_si256(reinterpret_cast<__m256i*>(lane), sum[j]);
