@@ -57,7 +57,8 @@ def version():
 def library_sources():
     """The library's sources for an ELF platform, and the components' (each
     rules/NAME/*.cpp, whose headers are in rules/NAME/include)."""
-    sources = [p for p in glob.glob(os.path.join(ROOT, "src", "*", "*.cpp")) if not WINDOWS_ONLY.search(p)]
+    every = glob.glob(os.path.join(ROOT, "src", "**", "*.cpp"), recursive=True)  # with src/digits/x86/ and the like
+    sources = [p for p in every if not WINDOWS_ONLY.search(p)]
     sources += glob.glob(os.path.join(ROOT, "rules", "*", "*.cpp"))
     # setuptools takes only paths relative to this directory.
     return sorted(os.path.relpath(p, HERE) for p in sources)
@@ -69,8 +70,7 @@ def extension():
     # Calls come under the GIL: function-local statics need no guard (and no
     # __cxa_guard_acquire from the C++ runtime, native/runtime.cpp).
     flags = ["-std=c++20", "-fvisibility=hidden", "-fvisibility-inlines-hidden", "-fno-exceptions", "-fno-rtti",
-             "-fno-threadsafe-statics",
-             "-O2", "-g0"]
+             "-fno-threadsafe-statics", "-ffunction-sections", "-fdata-sections", "-O2", "-g0"]
     return Extension(
         "bcxlib._native",
         sources=sorted(os.path.relpath(p, HERE) for p in glob.glob(os.path.join(HERE, "native", "*.cpp")))
@@ -78,7 +78,7 @@ def extension():
         include_dirs=includes,
         extra_compile_args=flags,
         # The C++ runtime inside, so the module needs only the C library.
-        extra_link_args=["-static-libstdc++", "-static-libgcc", "-Wl,--as-needed", "-s",
+        extra_link_args=["-static-libstdc++", "-static-libgcc", "-Wl,--as-needed", "-Wl,--gc-sections", "-s",
                          "-Wl,--version-script=" + os.path.join(HERE, "native", "exports.map")],
         language="c++",
         py_limited_api=True,

@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "common/aligned_blocks.h"
 
 namespace bcx::gs1 {
 
@@ -41,32 +42,26 @@ inline bool allInClass(std::string_view s, uint8_t bit) {
   return all != 0;
 }
 
-// Eight bytes at a time: a byte is a digit when neither it minus '0' nor
-// it plus 0x46 sets its top bit (that is, 0x30 <= byte <= 0x39).
+// Eight bytes at a time, by the library's word masks (exact byte by byte),
+// each word loaded from inside the text; the last bytes one by one.
+using Words = blocks::WordLanes;
+
 inline bool allDigits(std::string_view s) {
   std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if ((((w - 0x3030303030303030u) | (w + 0x4646464646464646u)) & 0x8080808080808080u) != 0) return false;
-  }
+  for (; i + Words::kSize <= s.size(); i += Words::kSize)
+    if (Words::digits(Words::load(s.data() + i)) != Words::kAll) return false;
   for (; i < s.size(); ++i)
     if (!isDigitChar(s[i])) return false;
   return true;
 }
 
 // The offset of the first "(", ")" or "\\" at or after from, or s.size().
-// Eight bytes at a time: a word without one of the three is passed whole
-// (a byte equal to c makes a zero byte of word ^ c, which the usual
-// zero-byte test finds); a word with one is searched byte by byte.
 inline std::size_t findBracketByte(std::string_view s, std::size_t from) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
   std::size_t i = from;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (hasZero(w ^ (kOnes * '(')) || hasZero(w ^ (kOnes * ')')) || hasZero(w ^ (kOnes * '\\'))) break;
+  for (; i + Words::kSize <= s.size(); i += Words::kSize) {
+    const Words::Block w = Words::load(s.data() + i);
+    if (const Words::Mask m = Words::equal(w, '(') | Words::equal(w, ')') | Words::equal(w, '\\'); m != 0)
+      return i + blocks::firstOf<Words>(m);
   }
   for (; i < s.size(); ++i)
     if ((kCharClass[static_cast<unsigned char>(s[i])] & kBracketBit) != 0) return i;

@@ -20,10 +20,11 @@ namespace bcx::digits {
 // joining powers, a few hundred cycles; measured by bench/division_bench.cpp).
 constexpr std::size_t kChainedFrom = 4096;
 
-// Where mulHigh is four 32-bit products (32-bit x86, the x86 DLL), a single
-// chain's block steps already keep the multiplier busy, and the chains'
-// first pass would only add to them (measured under Wine by
-// bench/windows-report): such targets keep the single chain.
+// Where mulHigh is four 32-bit products, a single chain's block steps
+// already keep the multiplier busy, and the chains' first pass would only
+// add to them (measured on the x86 DLL under Wine): such targets keep the
+// single chain. 32-bit x86 itself divides on 32-bit words instead, with
+// chains of its own (word_division.cpp).
 constexpr bool kChainsPay = kHardwareMulHigh;
 
 // Divides whole 16-digit blocks from `from` on, before `end`, in chains,

@@ -15,6 +15,9 @@
 #include "digits/text_kinds.h"
 #include "common/byte_order.h"
 #include "common/text.h"
+#if defined(BCX_HAVE_SSE2)
+#include "digits/x86/digit_sums_sse2.h"
+#endif
 
 namespace bcx::digits {
 
@@ -99,29 +102,16 @@ inline TextSums textSums(const char* text, Counted end, std::size_t limit) noexc
   return {static_cast<int32_t>(even), static_cast<int32_t>(odd), n};
 }
 
-// A padded text: sixteen characters a vector load, the bytes past its end
-// masked off, and each load's even and odd bytes added apart (psadbw). The
-// same sums as the word loop above, which takes a text beyond the reach.
+// A padded text: with SSE2, sixteen characters a vector load
+// (x86/digit_sums_sse2.h); a text beyond the reach, and every text on other
+// targets, takes the word loop above, which gives the same sums.
 inline TextSums textSums(const char* text, Padded end, std::size_t limit) noexcept {
 #if defined(BCX_HAVE_SSE2)
   const auto available = static_cast<std::size_t>(end.end - text);
   const std::size_t n = available < limit ? available : limit;
   if (n <= kPaddedReach) {
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i evenLanes = _mm_set1_epi16(0x00FF);
-    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i sums = _mm_setzero_si128();  // even, odd: one 64-bit lane each
-    for (std::size_t i = 0; i < n; i += 16) {
-      const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), flip);
-      const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n - i < 16 ? n - i : 16)), lane);
-      const __m128i e = _mm_sad_epu8(_mm_and_si128(v, _mm_and_si128(keep, evenLanes)), _mm_setzero_si128());
-      const __m128i o = _mm_sad_epu8(_mm_and_si128(v, _mm_andnot_si128(evenLanes, keep)), _mm_setzero_si128());
-      sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_unpacklo_epi64(e, o), _mm_unpackhi_epi64(e, o)));
-    }
-    constexpr uint32_t kBias = 128 + 48;  // what a flipped byte holds beyond its digit value
-    const uint32_t even = static_cast<uint32_t>(_mm_cvtsi128_si32(sums)) - static_cast<uint32_t>((n + 1) / 2) * kBias;
-    const uint32_t odd = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums))) -
-                         static_cast<uint32_t>(n / 2) * kBias;
+    uint32_t even, odd;
+    paddedSums(text, n, even, odd);
     return {static_cast<int32_t>(even), static_cast<int32_t>(odd), n};
   }
 #endif

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "stream/block.h"
 #include "common/text.h"
 #include "items.h"
 #include "messages.h"
@@ -174,7 +175,8 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
                               {Command::kCheck, "gtin14", Format::kTsv},
                               {Command::kVerify, "ean13", Format::kText, false, false, false, true},
                               {Command::kVerify, "isbn10", Format::kText, false, false, true, true},
-                              {Command::kComplete, "issn", Format::kCsv, false, false, true}};
+                              {Command::kComplete, "issn", Format::kCsv, false, false, true},
+                              {Command::kVerify, "gs1", Format::kJsonl}};
   for (const auto& setting : settings) {
     const Job job{setting.command, findSymbology(setting.symbology), setting.format, setting.compact,
                   setting.badOnly, setting.silent, setting.summary};
@@ -207,6 +209,21 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
         }
       }
     }
+  }
+}
+
+TEST(BcxStream, LineEndsFoundAsByteByByte) {
+  // Every length up to a few words, line ends and their neighbours anywhere.
+  std::mt19937 rng(26);
+  const std::string bytes = "\n\r\x0b\x0c\x0e\x8a\x8d" "0A";
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(rng() % 40, '0');
+    for (auto& c : s) c = rng() % 4 == 0 ? bytes[rng() % bytes.size()] : static_cast<char>('0' + rng() % 10);
+    char* begin = s.data();
+    char* stop = begin + s.size();
+    char* plain = begin;
+    while (plain < stop && !bcx::tool::stream::isEnd(*plain)) ++plain;
+    ASSERT_EQ(bcx::tool::stream::findLineEnd(begin, stop), plain) << s;
   }
 }
 

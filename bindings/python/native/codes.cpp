@@ -125,6 +125,7 @@ Verdict check(const Format& f, const char32_t* code, std::size_t n) noexcept {
   // A NUL would end the code for a C caller: whatever else is wrong, it is
   // the fault named.
   if (hasNul(code, n)) return {Fault::Format, '\0'};
+  if (f.rule == Rule::Gs1) return {Fault::Format, '\0'};  // no code of its own: bcxlib.gs1_128 reads it
   if (n > kMaxCheckedLength) {
     // Longer than any code: the first fault the rule would find is its
     // format if a non-digit comes before the check character, else its length.
@@ -137,6 +138,7 @@ Verdict check(const Format& f, const char32_t* code, std::size_t n) noexcept {
     case Rule::Isbn: return isbn(code, n);
     case Rule::Issn: return issn(code, n);
     case Rule::Ismn: return ismn(code, n);
+    case Rule::Gs1: break;
   }
   return {Fault::Format, '\0'};
 }
@@ -157,7 +159,8 @@ Verdict checkCharacter(const Format& f, const char32_t* data, std::size_t n) noe
     case Rule::Issn:
       if (n != 7) return {Fault::Length, '\0'};
       return {Fault::None, bcx::mod11::issnCheckCharacter(ascii(data, n, bytes))};
-    case Rule::Ismn: break;
+    case Rule::Ismn:
+    case Rule::Gs1: break;
   }
   return {Fault::Length, '\0'};
 }

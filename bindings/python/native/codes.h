@@ -21,6 +21,7 @@ enum class Rule : uint8_t {
   Isbn,   // ISBN-10 (mod 11, check X) or ISBN-13 (an EAN-13 that begins 978 or 979)
   Issn,   // seven digits and a mod-11 check character
   Ismn,   // M and nine digits, or 9790 and nine digits and an EAN-13 check digit
+  Gs1,    // GS1 element strings: compacted here, read by bcxlib.gs1_128 (gs1.cpp)
 };
 
 // The library's calculator a Fixed format uses; ByLength picks EAN-8's,

@@ -14,6 +14,7 @@
 #include "codes.h"
 #include "compact.h"
 #include "exports.h"
+#include "gs1.h"
 
 namespace bcxpy {
 namespace {
@@ -244,7 +245,7 @@ bool copyText(const char* text, char* out, std::size_t room) {
 // One description: (name, rule, separators, upper, empty_is_format,
 // (lengths...), "prefixes one after another", calculator).
 bool readFormat(PyObject* spec, Format& f) {
-  static const char* const rules[] = {"fixed", "isbn", "issn", "ismn"};
+  static const char* const rules[] = {"fixed", "isbn", "issn", "ismn", "gs1"};
   static const char* const calculators[] = {"ean8", "ean13", "upca", "std2of5", "sscc", "postnet", "by-length"};
   const char *name, *rule, *deleted, *prefixes, *calculator;
   int upper, emptyIsFormat;
@@ -331,6 +332,8 @@ PyMethodDef methods[] = {
     {"check_character", checkCharacterOf, METH_VARARGS,
      "check_character(kind, data) -> (fault, compacted data, check character)."},
     {"are_valid", areValid, METH_VARARGS, "are_valid(kind, codes) -> [is_valid(code) for code in codes]."},
+    {"gs1_ai", gs1Ai, METH_O, "gs1_ai(code) -> (ai, predefined length, components) or None."},
+    {"gs1_check_value", gs1CheckValue, METH_VARARGS, "gs1_check_value(ai, value) -> why the value is wrong, or ''."},
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef moduleDef = {PyModuleDef_HEAD_INIT, "bcxlib._native",

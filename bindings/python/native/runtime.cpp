@@ -29,6 +29,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+// A thread_local object's destructor, which libstdc++ would register through
+// glibc 2.18's __cxa_thread_atexit_impl or pthread keys (2.34's symbols when
+// linked here): not registered, so such an object is not destroyed when its
+// thread ends. The one there is (a reused message buffer in the GS1
+// component's readers, which the package does not call) then stays
+// allocated for the process's life.
+extern "C" int __cxa_thread_atexit(void (*)(void*), void*, void*) noexcept { return 0; }
+
 namespace std {
 
 [[noreturn]] void __throw_bad_alloc() { fail("out of memory"); }

@@ -23,7 +23,8 @@ FILES = {
     "test_ismn.doctest": ("ismn", ("ismn.format(",), 2),
     "test_ean.doctest": ("ean", (), 0),
     # encode() is not offered: bcxlib reads GS1 element strings, it does not write them.
-    "test_gs1_128.doctest": ("gs1_128", ("gs1_128.encode(",), 20),
+    # (3913)123123456's currency 123 is no ISO 4217 code: the GS1 rules refuse it, stdnum does not look.
+    "test_gs1_128.doctest": ("gs1_128", ("gs1_128.encode(", "gs1_128.info('(3913)123123456')"), 21),
 }
 FLAGS = doctest.ELLIPSIS | doctest.IGNORE_EXCEPTION_DETAIL | doctest.NORMALIZE_WHITESPACE
 
@@ -34,8 +35,9 @@ def test_stdnum_doctests(name):
     path = os.path.join(FOLDER, name)
     if not os.path.isfile(path):
         pytest.skip(f"python-stdnum's doctests are not at {os.path.abspath(FOLDER)} (BCXLIB_STDNUM_DOCTESTS)")
-    if module == "isbn" and not HAS_EXTENSION:
-        pytest.skip("ISBN-10 check characters come from the extension, which this installation lacks")
+    if module in ("isbn", "gs1_128") and not HAS_EXTENSION:
+        pytest.skip("ISBN-10 check characters and the GS1 rules come from the extension, which this installation "
+                    "lacks")
     try:
         importlib.import_module(f"bcxlib.{module}")
     except ImportError:

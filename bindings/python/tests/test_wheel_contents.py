@@ -34,7 +34,7 @@ def test_name_tag_and_contents_agree(wheel):
     tags = re.findall(r"^Tag: (\S+)$", z.read(f"{info}/WHEEL").decode(), re.M)
     modules = {f"bcxlib/{m}.py" for m in ("__init__", "_codes", "_library", "_calls", "_exports", "_functions",
                                            "_fold", "_formats", "_plain", "_table", "_version", "raw", "exceptions",
-                                           "ean", "isbn", "issn", "ismn", "ean8", "ean13", "upca", "gtin14", "sscc",
+                                           "ean", "isbn", "issn", "ismn", "gs1_128", "ean8", "ean13", "upca", "gtin14", "sscc",
                                            "isbn13", "postnet")}
     assert modules | {"bcxlib/py.typed", "bcxlib/_native.pyi"} <= names
     compiled = [n for n in names if n.endswith((".so", ".so.1", ".dll", ".dylib", ".pyd"))]
@@ -58,7 +58,9 @@ def test_the_extension_asks_only_what_manylinux2014_allows(wheel, tmp_path):
     library.write_bytes(z.read("bcxlib/_native.abi3.so"))
     dynamic = readelf(library, "-d")
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
-    assert needed == ["libc.so.6"]  # no libstdc++, libgcc_s or libm, nor libpython (abi3 resolves it from the host)
+    # the C library and its loader (thread-local storage); no libstdc++ or libgcc_s, nor
+    # libpython (an abi3 module takes its symbols from the host)
+    assert "libc.so.6" in needed and set(needed) <= {"libc.so.6", "ld-linux-x86-64.so.2"}, needed
     symbols = readelf(library, "--dyn-syms")
     versions = {tuple(map(int, v)) for v in re.findall(r"@GLIBC_(\d+)\.(\d+)", symbols)}
     assert versions and max(versions) <= (2, 17), sorted(versions)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/check_digits.h"
+#include "common/aligned_blocks.h"
 #include "items.h"
 
 namespace bcx::tool::stream {
@@ -17,6 +18,20 @@ namespace bcx::tool::stream {
 // CR anywhere else is data, so that lines are counted as wc -l and grep -n
 // count them.
 inline bool isEnd(char c) { return c == '\n'; }
+
+// The first line end (LF) in [p, stop), or stop: eight bytes at a time by the
+// library's word masks (each word loaded from inside the range), the last
+// bytes one by one.
+inline char* findLineEnd(char* p, char* stop) {
+  using Words = blocks::WordLanes;
+  for (; stop - p >= static_cast<std::ptrdiff_t>(Words::kSize); p += Words::kSize) {
+    const Words::Block w = Words::load(p);
+    if (const Words::Mask m = Words::equal(w, '\n'); m != 0)
+      return p + blocks::firstOf<Words>(m);
+  }
+  while (p < stop && !isEnd(*p)) ++p;
+  return p;
+}
 
 // Bytes read past a block's own range, so that the line it starts last can
 // be seen to end (or to be too long): the longest item, one more byte to

@@ -309,8 +309,7 @@ class Lines final : public LineProcessor {
     const std::size_t room = static_cast<std::size_t>(end - p);
     // The longest item, a CR after it and one byte more, to tell a longer line.
     const std::size_t window = std::min(room, kMaxItem + 2);
-    char* e = p;
-    while (e < p + window && !isEnd(*e)) ++e;
+    char* e = findLineEnd(p, p + window);
     const bool ended = e < p + window;
     std::size_t len = static_cast<std::size_t>(e - p);
     if (ended && len != 0 && p[len - 1] == '\r') --len;
@@ -325,7 +324,7 @@ class Lines final : public LineProcessor {
       const std::string_view shown(p, std::min(len, kShownBytes + 1));
       b.rejected.push_back({line, std::string(shown), why});
       putRejected(job_, shown, why, where, b.out);
-      while (e < end && !isEnd(*e)) ++e;
+      e = findLineEnd(e, end);
     } else {
       const std::string_view item = trimBlanks(std::string_view(p, len));
       switch (processItem(job_, item, where, b.out, why)) {

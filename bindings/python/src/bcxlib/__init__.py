@@ -4,8 +4,8 @@ arithmetic for barcode encoders, through the bcxlib shared library.
 - :mod:`bcxlib.raw`: the library's functions one to one (bytes in, the
   library's results out);
 - :mod:`bcxlib.ean`, :mod:`~bcxlib.isbn`, :mod:`~bcxlib.issn`,
-  :mod:`~bcxlib.ismn`: python-stdnum's modules of those names, with its
-  functions and exception classes;
+  :mod:`~bcxlib.ismn`, :mod:`~bcxlib.gs1_128`: python-stdnum's modules of
+  those names, with its functions and exception classes;
 - :mod:`bcxlib.ean8`, :mod:`~bcxlib.ean13`, :mod:`~bcxlib.upca`,
   :mod:`~bcxlib.gtin14`, :mod:`~bcxlib.sscc`, :mod:`~bcxlib.isbn13`,
   :mod:`~bcxlib.postnet`: ``compact``, ``calc_check_digit``, ``validate`` and

@@ -5,7 +5,8 @@ them (bcxlib/_plain.py).
 rule         fixed: digits and one check digit, of one of the lengths;
              isbn: ISBN-10 (mod 11, check X) or ISBN-13 (EAN-13 beginning 978/979);
              issn: seven digits and a mod-11 check character;
-             ismn: M and nine digits, or 9790, eight digits and an EAN-13 check digit
+             ismn: M and nine digits, or 9790, eight digits and an EAN-13 check digit;
+             gs1: element strings, compacted only (bcxlib.gs1_128 reads them)
 separators   what compact() removes (after folding look-alikes, bcxlib/_fold.py)
 upper        compact() upper-cases: an X check character, ISMN's M
 empty_fault  an empty code is InvalidFormat, as python-stdnum's modules say
@@ -48,6 +49,7 @@ FORMATS: Tuple[Spec, ...] = (
     Spec("isbn", "ISBN", "isbn", " -", True, True, (10, 13), "", "ean13"),
     Spec("issn", "ISSN", "issn", " -", True, True, (8,), "", ""),
     Spec("ismn", "ISMN", "ismn", " -.", True, True, (10, 13), "", "ean13"),
+    Spec("gs1_128", "GS1-128", "gs1", "()", False, True, (), "", ""),
 )
 
 KINDS = {spec.name: kind for kind, spec in enumerate(FORMATS)}

@@ -3,12 +3,12 @@ bcxlib/_formats.py in Python, over the library's calculators called through
 ctypes. The extension (native/codes.cpp) gives the same answers in one call;
 the package's tests hold the two to it.
 
-The mod-11 check characters (ISBN-10, ISSN) are not among the library's
-exports: without the extension they raise NeedsExtension.
+The mod-11 check characters (ISBN-10, ISSN) and the GS1 rules are not among
+the library's exports: without the extension they raise NeedsExtension.
 """
 from __future__ import annotations
 
-from typing import Callable, Dict, Iterable, List, Tuple
+from typing import Callable, Dict, Iterable, List, Optional, Tuple
 
 from bcxlib import _fold
 from bcxlib._formats import FORMATS, Spec
@@ -21,6 +21,14 @@ _STRIP = _fold.SPACES
 
 class NeedsExtension(RuntimeError):
     """The answer needs a rule only the compiled extension holds."""
+
+
+def no_gs1_ai(code: bytes) -> Optional[Tuple[bytes, bool, bool, Tuple[Tuple[str, int, int, bool, str], ...]]]:
+    raise NeedsExtension("the GS1 dictionary is the compiled extension's (bcxlib._native)")
+
+
+def no_gs1_check_value(ai: bytes, value: bytes) -> str:
+    raise NeedsExtension("the GS1 rules are the compiled extension's (bcxlib._native)")
 
 
 def _digits(text: str) -> bool:
@@ -73,6 +81,8 @@ class Plain:
         ean13 = FORMATS[1]
         if "\0" in code:
             return FORMAT, ""  # whatever else is wrong: a C caller would take the NUL for the code's end
+        if spec.rule == "gs1":
+            return FORMAT, ""  # no code of its own: bcxlib.gs1_128 reads it element by element
         if spec.rule == "fixed":
             return self._fixed(spec, code)
         if spec.rule == "ismn":

@@ -31,6 +31,9 @@ class Table:
     check_character: Callable[[int, str], Tuple[int, str, str]]
     validator: Callable[[int], Callable[[object], bool]]
     are_valid: Callable[[int, Iterable[object]], List[bool]]
+    # The GS1 component's dictionary and value checks (bcxlib.gs1_128).
+    gs1_ai: Callable[[bytes], Optional[Tuple[bytes, bool, bool, Tuple[Tuple[str, int, int, bool, str], ...]]]]
+    gs1_check_value: Callable[[bytes, bytes], str]
 
 
 def _extension() -> Optional[Table]:
@@ -45,6 +48,7 @@ def _extension() -> Optional[Table]:
     table.calls, table.addresses = native.CALLS, True
     table.check, table.compact, table.check_character = native.check, native.compact, native.check_character
     table.validator, table.are_valid = native.validator, native.are_valid
+    table.gs1_ai, table.gs1_check_value = native.gs1_ai, native.gs1_check_value
     return table
 
 
@@ -61,6 +65,7 @@ def _ctypes(path: Optional[str]) -> Table:
     table.calls, table.addresses = library.functions, False
     table.check, table.compact, table.check_character = plain.check, plain.compact, plain.check_character
     table.validator, table.are_valid = plain.validator, plain.are_valid
+    table.gs1_ai, table.gs1_check_value = _plain.no_gs1_ai, _plain.no_gs1_check_value
     return table
 
 
