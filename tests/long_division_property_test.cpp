@@ -307,6 +307,39 @@ TEST(LongDivision, ChainedChunksEqualPlainPathAroundNonDigits) {
   }
 }
 
+// The 32-bit word kernel's chains: runs on both sides of the shortest that
+// takes them and of one, two and three whole runs after the first block
+// (where the quotient starts), the shorter last run that the rest makes,
+// late starts; and a non-digit at the first and last place of each of a
+// whole run's four segments, and in a later run.
+TEST(LongDivision, WordChainsEqualPlainPath) {
+  constexpr std::size_t from = bcx::digits::kWordChainsFrom;
+  constexpr std::size_t run = bcx::digits::kWordChainedRun;
+  std::mt19937_64 rng(2048);
+  const std::size_t lengths[] = {16 + from - 16, 16 + from, 16 + from + 16, 16 + from + 17, 16 + run - 1, 16 + run,
+                                 16 + run + 16, 16 + run + from, 16 + 2 * run + from - 16, 16 + 3 * run + 40};
+  for (std::size_t length : lengths) {
+    for (std::size_t zeros : {std::size_t{0}, std::size_t{9}, std::size_t{40}}) {
+      const std::string dividend = std::string(zeros, '0') + randomDigits(rng, length);
+      for (uint32_t d : kEdgeDivisors) expectSameAsPlain(dividend, d);
+    }
+  }
+  const std::string base = randomDigits(rng, 16 + 2 * run + 100);
+  const std::size_t segment = run / 4;
+  std::vector<std::size_t> places;
+  for (std::size_t j = 0; j < 4; ++j)
+    for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{8}, segment - 8, segment - 1})
+      places.push_back(16 + j * segment + at);
+  places.push_back(16 + run + 3 * segment + 5);
+  const char others[] = {'A', '/', ':', '\x80', '\xff', ' '};
+  for (std::size_t at : places) {
+    std::string dividend = base;
+    dividend[at] = others[rng() % std::size(others)];
+    expectSameAsPlain(dividend, 900);
+    expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
+  }
+}
+
 // A quotient buffer that starts before the dividend and overlaps it, by a
 // few characters up to more than a chunk: each step still writes at or
 // before what it has just read, so the quotient is the one written into a

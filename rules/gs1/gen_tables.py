@@ -78,9 +78,9 @@ def parse_entry(where, line, known_linters):
         seen_optional |= opt
         if lo != hi and i != len(components) - 1:
             fail(where, f"variable-length component before the last: {t}")
-    spec = " ".join(c[5] for c in components)
+    format_ = " ".join(c[5] for c in components)
     return dict(first=first, last=last, flags=flags, components=components, attributes=attributes,
-                title=title, spec=spec)
+                title=title, format=format_)
 
 
 def main():
@@ -120,7 +120,7 @@ def main():
         hi = sum(c[2] for c in e["components"])
         o.append(f"    {{{cpp_string(e['first'])}, {cpp_string(e['last'])}, "
                  f"{'true' if '*' in e['flags'] else 'false'}, {'true' if '?' in e['flags'] else 'false'}, "
-                 f"{len(entries_done)}, {at}, {count}, {lo}, {hi}, {cpp_string(e['spec'])}, "
+                 f"{len(entries_done)}, {at}, {count}, {lo}, {hi}, {cpp_string(e['format'])}, "
                  f"{cpp_string(' '.join(e['attributes']))}, {cpp_string(e['title'])}}},")
         entries_done.append(e)
         at += count

@@ -8,10 +8,10 @@
 namespace bcx::gs1 {
 namespace {
 
-std::string_view specToken(std::string_view spec, std::size_t k) {
+std::string_view formatPart(std::string_view format, std::size_t k) {
   std::size_t at = 0;
-  for (std::size_t i = 0; i < k; ++i) at = spec.find(' ', at) + 1;
-  return spec.substr(at, spec.find(' ', at) - at);
+  for (std::size_t i = 0; i < k; ++i) at = format.find(' ', at) + 1;
+  return format.substr(at, format.find(' ', at) - at);
 }
 
 std::string lengths(std::size_t lo, std::size_t hi) {
@@ -47,7 +47,7 @@ bool checkValue(const AiEntry& entry, std::string_view ai, std::string_view valu
   auto reason = [&](std::size_t part, const std::string& why) {
     std::string s = "(" + std::string(ai) + ") " + shownValue(value) + ": ";
     if (comps.size() > 1)
-      s += "part " + std::to_string(part + 1) + " (" + std::string(specToken(entry.spec, part)) + "): ";
+      s += "part " + std::to_string(part + 1) + " (" + std::string(formatPart(entry.format, part)) + "): ";
     out = s + why;
     return false;
   };

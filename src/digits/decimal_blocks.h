@@ -65,16 +65,6 @@ inline uint32_t parse4(uint32_t v) noexcept {
   return (v & 0xFF) * 100 + ((v >> 16) & 0xFF);
 }
 
-// n < 10^4 as 4 digit characters in a word: n / 100 (5243 / 2^19, exact
-// below 10^4) and n mod 100 in two 16-bit halves, then each by 10
-// (103 / 2^10, exact below 100).
-inline uint32_t format4(uint32_t n) noexcept {
-  const uint32_t a = (n * 5243) >> 19;
-  const uint32_t pair = a | ((n - 100 * a) << 16);
-  const uint32_t tens = ((pair * 103) >> 10) & 0x000F000Fu;
-  return (tens | ((pair - 10 * tens) << 8)) + kAsciiZeros32;
-}
-
 // The 8 characters at p: false if any is not a digit, else their value.
 inline bool read8Word(const char* p, uint32_t& value) noexcept {
   const uint32_t a = loadLittle32(p), b = loadLittle32(p + 4);
@@ -83,10 +73,21 @@ inline bool read8Word(const char* p, uint32_t& value) noexcept {
   return true;
 }
 
+// "00" to "99", for writing 8 digits as four pairs: on 32-bit words, two
+// table loads cost less than the multiplies that form a pair in a word.
+inline constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // q < 10^8 as 8 digit characters at out.
 inline void write8Word(uint32_t q, char* out) noexcept {
-  storeLittle32(format4(q / 10000), out);
-  storeLittle32(format4(q % 10000), out + 4);
+  const uint32_t hi = q / 10000, lo = q % 10000;
+  const uint32_t a = hi / 100, b = hi % 100, c = lo / 100, e = lo % 100;
+  std::memcpy(out, kDigitPairs + 2 * a, 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * b, 2);
+  std::memcpy(out + 4, kDigitPairs + 2 * c, 2);
+  std::memcpy(out + 6, kDigitPairs + 2 * e, 2);
 }
 
 }  // namespace bcx::digits

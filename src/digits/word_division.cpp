@@ -142,6 +142,7 @@ constexpr std::size_t kMinSegmentPlaces = 8;
 // The loops over the chains are unrolled whole (#pragma GCC unroll), so
 // that each chain's remainder stays in a register at -O2 as at -O3.
 static_assert(kWordChains == 4, "the chains' loops are unrolled by 4");
+static_assert(kWordChainsFrom == 8 * kWordChains * kMinSegmentPlaces && kWordChainedRun == 8 * kWordChains * kMaxSegmentPlaces);
 static_assert(kMaxSegmentPlaces % 2 == 0 && kMinSegmentPlaces % 2 == 0, "places are read two at a time");
 
 // a b mod d, for a, b < d: the product's high word is below d.
@@ -321,7 +322,7 @@ uint32_t divideDecimalWords(std::string_view dividend, uint32_t d, char* quotien
   uint32_t r = state.r;
   char* out = quotient + state.k;
   while (p != end) {
-    if (static_cast<std::size_t>(end - p) >= 16 * kWordChains * kMinSegmentPlaces / 2)
+    if (static_cast<std::size_t>(end - p) >= kWordChainsFrom)
       divideWordChains(r, p, out, end, d);
     uint32_t a, b;
     for (; p != end && read16Halves(p, a, b); p += 16, out += 16) {

@@ -4,6 +4,7 @@
 // which the processor does in one instruction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,12 @@ constexpr bool kWordDivision = true;
 #else
 constexpr bool kWordDivision = false;
 #endif
+
+// Runs of at least kWordChainsFrom characters, once the quotient has
+// started, are divided in chains, at most kWordChainedRun characters at a
+// time (word_division.cpp).
+constexpr std::size_t kWordChainsFrom = 256;
+constexpr std::size_t kWordChainedRun = 2048;
 
 // divideDecimal by 8-digit blocks on 32-bit words: the same results as the
 // plain loop on every input. Built on every target, so that the tests and

@@ -43,7 +43,7 @@ TEST(AiTable, HoldsTheDictionarysFacts) {
   const AiEntry* gtin = findAi("01");
   ASSERT_NE(gtin, nullptr);
   EXPECT_TRUE(gtin->predefinedLength);
-  EXPECT_EQ(gtin->spec, "N14,csum,keyoff1");
+  EXPECT_EQ(gtin->format, "N14,csum,keyoff1");
   EXPECT_EQ(gtin->title, "GTIN");
   ASSERT_EQ(componentsOf(*gtin).size(), 1u);
   EXPECT_EQ(componentsOf(*gtin)[0].minLength, 14);

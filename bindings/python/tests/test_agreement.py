@@ -6,6 +6,7 @@ import pytest
 
 import noise
 from conftest import needs_extension
+from test_stdnum import fault as stdnum_fault
 from bcxlib import ean, isbn, ismn, issn
 
 stdnum = {name: pytest.importorskip(f"stdnum.{name}") for name in ("ean", "isbn", "issn", "ismn")}
@@ -31,14 +32,11 @@ def covered(theirs, code):
 
 
 def fault(validate, code):
+    """As test_stdnum's fault, with "stdnum-failed" for the other errors
+    stdnum raises on a few inputs (int() of a line feed)."""
     try:
-        validate(code)
-        return None
-    except ValueError as e:  # ours
-        return type(e).__name__
-    except Exception as e:
-        if type(e).__module__.startswith("stdnum"):
-            return type(e).__name__
+        return stdnum_fault(validate, code)
+    except Exception:  # noqa: B902
         return "stdnum-failed"
 
 
