@@ -395,7 +395,7 @@ TEST(LongDivision, ReadsNothingPastTheDividend) {
   std::vector<char> quotient(pages * page + 1);
   std::vector<std::size_t> lengths;
   for (std::size_t len = 0; len < 700; ++len) lengths.push_back(len);
-  for (std::size_t len : {2047, 2048, 2049, 4100, 6143, 6160, 8190}) lengths.push_back(len);
+  lengths.insert(lengths.end(), {2047, 2048, 2049, 4100, 6143, 6160, 8190});
   for (std::size_t len : lengths) {
     const std::string digits = randomDigits(rng, len);
     char* const dividend = guard - len - 1;

@@ -212,6 +212,29 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
   }
 }
 
+TEST(BcxStream, Gs1ItemsOfEverySyntaxSameAsLineByLine) {
+  // Each worker reuses one GS1 message for its items: whatever came before,
+  // an item answers as it does alone.
+  const std::string items[] = {"(01)09501101530003(17)261231(10)AB12", "(01)09501101530003(17)261331",
+                               "(10)AB", "]d20109501101530003\x1d" "10AB12",
+                               "https://example.com/01/09501101530003/10/AB%2F12?17=261231",
+                               "https://example.com/01/09501101530003/21/S/10/B", "(01", "", "(01)09501101530003\r",
+                               "(00)106141411234567897(02)09501101530003(37)12"};
+  std::mt19937 rng(27);
+  std::string input;
+  for (int i = 0; i < 3000; ++i) input += items[rng() % std::size(items)] + "\n";
+  for (Format format : {Format::kText, Format::kJsonl}) {
+    const Job job{Command::kVerify, findSymbology("gs1"), format};
+    const Printed want = reference(job, input);
+    for (unsigned jobs : {1u, 3u, 8u}) {
+      const Printed got = viaStream(job, input, jobs == 3, {jobs, 4096});
+      EXPECT_EQ(got.status, want.status);
+      EXPECT_EQ(got.out, want.out);
+      EXPECT_EQ(got.err, want.err);
+    }
+  }
+}
+
 TEST(BcxStream, LineEndsFoundAsByteByByte) {
   // Every length up to a few words, line ends and their neighbours anywhere.
   std::mt19937 rng(26);
