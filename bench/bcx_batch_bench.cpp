@@ -1,11 +1,17 @@
-// bcx on a batch: 10 million EAN-13 lines, or a million GS1 element
-// strings for verify gs1, against `wc -l` on the same file, which reads it
-// about as fast as reading allows. Each iteration runs both
+// bcx on a batch: 10 million EAN-13 lines, 10 million GTINs of mixed
+// lengths for verify gtin, or a million GS1 element strings for verify
+// gs1, against `wc -l` on the same file, which reads it about as fast as
+// reading allows. Each iteration runs both
 // as whole processes, in random order, pinned with taskset to the same CPUs
 // (wc -l to the first of them), standard input from the file and standard
 // output to /dev/null (or, for the *_to_file cases, a regular file). The
 // counters: both speeds in lines per second and vs_wc, bcx's speed as a
 // fraction of wc -l's (medians of the iterations).
+//
+// CompressedVsPipe: complete ean13 on the EAN-13 data compressed with
+// gzip, xz or zstd, bcx reading the file itself against `zcat FILE | bcx`
+// (xzcat, zstdcat) on the same CPUs; vs_pipe is the pipe's time over bcx's
+// (at least 1: as fast as the pipe).
 //
 // With BCX_BENCH_BASELINE naming another bcx (a build from before a
 // change), each iteration runs it as well, the three in random order, and
@@ -74,6 +80,35 @@ std::string dataFile(bool codes) {
 }
 
 constexpr long kGs1Lines = 1'000'000;
+
+// kLines GTIN codes once, reused after: 8, 12, 13 and 14 digits in random
+// order, the check digit right nine times in ten.
+std::string gtinFile() {
+  const std::string path = std::string(BCX_BENCH_DIR) + "/gtin-mixed-10M.txt";
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) return path;
+  std::mt19937_64 rng(14);
+  std::string all;
+  all.reserve(static_cast<std::size_t>(kLines) * 13);
+  constexpr int kData[] = {7, 11, 12, 13};
+  for (long i = 0; i < kLines; ++i) {
+    const int n = kData[rng() % 4];
+    char line[16];
+    int sum = 0;
+    for (int d = 0; d < n; ++d) line[d] = static_cast<char>('0' + rng() % 10);
+    // Weight 3 on the digit next to the check digit, alternating leftwards.
+    for (int d = 0; d < n; ++d) sum += (line[n - 1 - d] - '0') * (d % 2 == 0 ? 3 : 1);
+    const int check = (10 - sum % 10) % 10;
+    line[n] = static_cast<char>('0' + (i % 10 == 0 ? (check + 1) % 10 : check));
+    line[n + 1] = '\n';
+    all.append(line, static_cast<std::size_t>(n + 2));
+  }
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(all.data(), 1, all.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
 
 // A million typical GS1 element strings once, reused after: a GTIN with its
 // check digit and 2 to 4 of a batch, a serial, a net weight and three
@@ -186,11 +221,12 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// jobs 0 = every bench CPU. symbology gs1 reads the GS1 file.
+// jobs 0 = every bench CPU. symbology gs1 reads the GS1 file, gtin the
+// mixed GTINs.
 void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool toFile, std::string symbology) {
   const bool codes = command == "verify";
   const bool gs1 = symbology == "gs1";
-  const std::string path = gs1 ? gs1File() : dataFile(codes);
+  const std::string path = gs1 ? gs1File() : symbology == "gtin" ? gtinFile() : dataFile(codes);
   const long lines = gs1 ? kGs1Lines : kLines;
   const std::size_t threads = jobs == 0 ? benchCpus().size() : static_cast<std::size_t>(jobs);
   const std::string out = toFile ? std::string(BCX_BENCH_DIR) + "/bcx-batch-out.txt" : "/dev/null";
@@ -233,6 +269,45 @@ void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool t
   if (!baseline.empty()) state.counters["vs_baseline"] = median(baselineTimes) / bcxTime;
 }
 
+// The EAN-13 data compressed with the command (gzip, xz, zstd), once.
+std::string compressedFile(const std::string& tool) {
+  const std::string plain = dataFile(false);
+  const std::string path = plain + "." + tool;
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) return path;
+  runProcess({tool, "-c"}, plain, path);
+  return path;
+}
+
+void BM_CompressedVsPipe(benchmark::State& state, std::string tool, std::string cat, int jobs) {
+  const std::string path = compressedFile(tool);
+  const std::string cpus = cpuList(static_cast<std::size_t>(jobs));
+  const std::string j = std::to_string(jobs);
+  const std::vector<std::string> direct{"taskset", "-c", cpus, BCX_TOOL_PATH, "complete", "ean13", "-j", j,
+                                        "-i", path};
+  const std::vector<std::string> pipe{"taskset", "-c", cpus, "sh", "-c",
+                                      cat + " '" + path + "' | exec " + BCX_TOOL_PATH + " complete ean13 -j " + j};
+  std::mt19937 rng(static_cast<unsigned>(jobs) * 13 + static_cast<unsigned>(tool.size()));
+  std::vector<double> directTimes, pipeTimes;
+  for (auto _ : state) {
+    double d = 0, p = 0;
+    if (rng() % 2 == 0) {
+      d = runProcess(direct, "/dev/null", "/dev/null");
+      p = runProcess(pipe, "/dev/null", "/dev/null");
+    } else {
+      p = runProcess(pipe, "/dev/null", "/dev/null");
+      d = runProcess(direct, "/dev/null", "/dev/null");
+    }
+    directTimes.push_back(d);
+    pipeTimes.push_back(p);
+    state.SetIterationTime(d);
+  }
+  const double directTime = median(directTimes), pipeTime = median(pipeTimes);
+  state.counters["bcx_lines_per_s"] = static_cast<double>(kLines) / directTime;
+  state.counters["pipe_lines_per_s"] = static_cast<double>(kLines) / pipeTime;
+  state.counters["vs_pipe"] = pipeTime / directTime;
+}
+
 void registerAll() {
   // The targets: -j1, -j2 and every CPU for each command, and -j1 to a file.
   for (const char* command : {"check", "complete", "verify"}) {
@@ -258,6 +333,27 @@ void registerAll() {
         ->UseManualTime()
         ->Iterations(7)
         ->Unit(benchmark::kMillisecond);
+  }
+  // verify gtin on 10 million GTINs of mixed lengths (the target: vs_wc at
+  // least 0.15 at -j1).
+  for (int jobs : {1, 2, 0}) {
+    const std::string name = std::string("BatchVsWc/verify_gtin/") + (jobs == 0 ? "all" : "j" + std::to_string(jobs));
+    benchmark::RegisterBenchmark(name.c_str(), BM_BatchVsWc, std::string("verify"), jobs, false, std::string("gtin"))
+        ->UseManualTime()
+        ->Iterations(7)
+        ->Unit(benchmark::kMillisecond);
+  }
+  // Compressed input read by bcx against the same through a decompressing
+  // pipe.
+  for (const auto& [tool, cat] : {std::pair{"gzip", "zcat"}, std::pair{"xz", "xzcat"}, std::pair{"zstd", "zstdcat"}}) {
+    for (int jobs : {1, 2}) {
+      if (static_cast<std::size_t>(jobs) > benchCpus().size()) continue;
+      const std::string name = std::string("CompressedVsPipe/") + tool + "/j" + std::to_string(jobs);
+      benchmark::RegisterBenchmark(name.c_str(), BM_CompressedVsPipe, std::string(tool), std::string(cat), jobs)
+          ->UseManualTime()
+          ->Iterations(7)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   // The scaling curve of complete.
   for (int jobs : {3, 4, 6, 8, 10, 12}) {

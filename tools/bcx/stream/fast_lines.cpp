@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -226,81 +227,128 @@ class Lines final : public LineProcessor {
   }
 
   // Lines of digits of any GTIN length ended by LF, each answered as the
-  // GTIN of its length; returns where the first other line starts.
-  // A line, its LF included, fits one 16-byte piece: the longest, a GTIN-14
-  // code, has 15 bytes.
+  // GTIN of its length; returns where the first other line starts. The LFs
+  // of a chunk are found first, 64 bytes at a time, into a list of where
+  // each line ends, so that no line waits on the one before it, and the
+  // loop over the lines ends but once a chunk.
   char* gtinLines(char* p, char* stop, char* end, Block& b) const {
-    using digits::Padded;
-    const bool verify = job_.command == Command::kVerify;
-    const std::size_t extra = verify ? 1 : 0;
+    switch (job_.command) {
+      case Command::kCheck: return gtinLinesOf<Command::kCheck>(p, stop, end, b);
+      case Command::kComplete: return gtinLinesOf<Command::kComplete>(p, stop, end, b);
+      case Command::kVerify: return gtinLinesOf<Command::kVerify>(p, stop, end, b);
+      case Command::kConvert: break;  // not on the fast path
+    }
+    return p;
+  }
+
+  template <Command kCommand>
+  char* gtinLinesOf(char* p, char* stop, char* end, Block& b) const {
+    constexpr std::size_t extra = kCommand == Command::kVerify ? 1 : 0;
     for (;;) {
-      // Room for a group's records: a code, " bad (expected D)" and a
-      // 16-byte copy's overrun.
-      char* o = b.out.room(kGroup * 48);
-      std::size_t k = 0;
-      for (; k < kGroup && p < stop; ++k) {
-        const std::size_t len = lineOfDigits(p, end);
-        if (len <= extra) break;
-        const std::size_t n = len - extra;
+      if (p >= stop) return p;
+      uint16_t ends[kChunk + 8];
+      const std::size_t count = lineEnds(p, std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - p)), ends);
+      // Room for each record, " bad (expected D)" and a 16-byte copy's overrun.
+      char* o = b.out.room(count * 48);
+      std::size_t start = 0, k = 0;
+      bool other = false;  // a line the fast path does not take
+      for (; k < count; ++k) {
+        const std::size_t len = ends[k] - start;
+        const char* line = p + start;
         // Data of 7, 11, 12 or 13 digits: bits 7, 11, 12 and 13.
-        if (((uint32_t{0x3880} >> n) & 1) == 0) break;
-        // Every GTIN's check digit weighs 3 on the digit next to it and
-        // alternates leftwards, which is the Standard 2 of 5 calculator's
-        // sum on any length: one calculator for the four (the lengths
-        // mixed at random would mispredict a choice among four).
-        const int32_t check = check::std2of5<Padded>(p, Padded{p + n});
-        switch (job_.command) {
-          case Command::kCheck:
-            o = putAnswer(o, check);
-            break;
-          case Command::kComplete:
-            copyItem(o, p, n);
-            o = putAnswer(o + n, check);
-            break;
-          case Command::kVerify:
-            copyItem(o, p, len);
-            o += len;
-            if (check == p[n] - '0') {
-              std::memcpy(o, " ok", 3);
-              o += 3;
-            } else {
-              ++b.bad;
-              std::memcpy(o, " bad (expected ", 15);
-              o = putAnswer(o + 15, check);
-              *o++ = ')';
-            }
-            break;
-          case Command::kConvert:  // not on the fast path
-            break;
+        const std::size_t n = len - extra;
+        if (line >= stop || len <= extra || len > 15 || ((uint32_t{0x3880} >> n) & 1) == 0 || !digitsOnly(line, len)) {
+          other = true;
+          break;
         }
-        *o++ = '\n';
-        p += len + 1;
+        o = putGtinRecord<kCommand>(o, line, n, len, b);
+        start = ends[k] + 1u;
       }
       b.lines += k;
       b.out.commit(o);
-      if (k < kGroup || p >= stop) return p;
+      p += start;
+      if (other || start == 0) return p;
     }
   }
 
-  // The length of the line at p if it is all digits and ends by LF within
-  // 16 bytes and before end; 0 otherwise. The block's slack keeps the 16
-  // bytes readable.
-  static std::size_t lineOfDigits(const char* p, const char* end) {
+  // The offsets of the LFs in p[0, span), in order, into ends (which has
+  // room for span + 8); returns how many. Eight are written a word at a
+  // time whatever the count, so that the usual word needs no branch.
+  static std::size_t lineEnds(const char* p, std::size_t span, uint16_t* ends) {
+    std::size_t count = 0;
+    for (std::size_t w = 0; w < span; w += 64) {
+      uint64_t m = lfMask(p + w);
+      if (span - w < 64) m &= (uint64_t{1} << (span - w)) - 1;
+      // An entry past the last LF is written and not counted.
+      for (std::size_t i = 0; i < 8; ++i) {
+        ends[count] = static_cast<uint16_t>(w + static_cast<std::size_t>(std::countr_zero(m)));
+        count += m != 0;
+        m &= m - 1;
+      }
+      for (; m != 0; m &= m - 1) ends[count++] = static_cast<uint16_t>(w + static_cast<std::size_t>(std::countr_zero(m)));
+    }
+    return count;
+  }
+
+  // Bit i set where p[i] is an LF, over the 64 bytes at p, which the
+  // block's slack keeps readable.
+  static uint64_t lfMask(const char* p) {
+    static_assert(kSlack >= 64, "the 64 bytes at any line stay readable");
+    uint64_t m = 0;
 #if defined(BCX_HAVE_SSE2)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int c = 0; c < 4; ++c) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * c));
+      m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * c);
+    }
+#else
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] == '\n') << i;
+#endif
+    return m;
+  }
+
+  // True if the len bytes (at most 15) at line are digits.
+  static bool digitsOnly(const char* line, std::size_t len) {
+#if defined(BCX_HAVE_SSE2)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    if (ends == 0) return 0;
-    const auto len = static_cast<std::size_t>(__builtin_ctz(ends));
-    // Every byte before the LF a digit, and the LF within the data.
-    if ((digits & ((1u << len) - 1)) != (1u << len) - 1 || len >= static_cast<std::size_t>(end - p)) return 0;
-    return len;
+    const uint32_t all = (uint32_t{1} << len) - 1;
+    return (digits & all) == all;
 #else
-    std::size_t len = 0;
-    while (len < 16 && p + len < end && isDigit(p[len])) ++len;
-    return len < 16 && p + len < end && p[len] == '\n' ? len : 0;
+    return allDigits(line, len);
 #endif
+  }
+
+  // The record of a GTIN line of len bytes at line, n of them data digits.
+  template <Command kCommand>
+  static char* putGtinRecord(char* o, const char* line, std::size_t n, std::size_t len, Block& b) {
+    using digits::Padded;
+    // Every GTIN's check digit weighs 3 on the digit next to it and
+    // alternates leftwards, which is the Standard 2 of 5 calculator's sum on
+    // any length: one calculator for the four (the lengths mixed at random
+    // would mispredict a choice among four).
+    const int32_t check = check::std2of5<Padded>(line, Padded{line + n});
+    if constexpr (kCommand == Command::kCheck) {
+      o = putAnswer(o, check);
+    } else if constexpr (kCommand == Command::kComplete) {
+      copyItem(o, line, n);
+      o = putAnswer(o + n, check);
+    } else {
+      copyItem(o, line, len);
+      o += len;
+      if (check == line[n] - '0') {
+        std::memcpy(o, " ok", 3);
+        o += 3;
+      } else {
+        ++b.bad;
+        std::memcpy(o, " bad (expected ", 15);
+        o = putAnswer(o + 15, check);
+        *o++ = ')';
+      }
+    }
+    *o++ = '\n';
+    return o;
   }
 
   // The line at p, however it is; returns where the next one starts. A
@@ -340,6 +388,8 @@ class Lines final : public LineProcessor {
 
   // Lines in a group of the fast path.
   static constexpr std::size_t kGroup = 16;
+  // Bytes whose line ends the GTIN path finds at once.
+  static constexpr std::size_t kChunk = 1024;
   static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
   // The longest line the fast path takes (its copies move 32 bytes at most);
   // the longest fixed-length item, an SSCC with its check digit, has 18.
