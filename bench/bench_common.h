@@ -45,10 +45,12 @@ inline std::vector<uint32_t> randomOrder(std::size_t n, unsigned seed = 20261225
   return order;
 }
 
-// The texts of a mix, NUL-terminated, each in an allocation of its own as
-// hosts hold them, at a place in its 16-byte block that differs from text
-// to text (a host's texts start anywhere); and a stream of them (pointer
-// and length) in random order.
+// The texts of a mix (at most 256), NUL-terminated, each in an allocation of
+// its own as hosts hold them, at a place in its 16-byte block that differs
+// from text to text (a host's texts start anywhere); and a stream of them in
+// random order. The stream holds one byte per entry, an index into the
+// table of the texts (pointer and length), so that even 2^21 entries stay
+// in the caches and doubling the stream changes nothing but its length.
 class TextStream {
  public:
   explicit TextStream(const std::vector<std::string>& mix, unsigned seed = 20261225) {
@@ -59,16 +61,32 @@ class TextStream {
       std::memcpy(text, mix[i].c_str(), mix[i].size() + 1);
       texts_.emplace_back(text, mix[i].size());
     }
-    for (const uint32_t i : randomOrder(mix.size(), seed)) stream_.push_back(texts_[i]);
+    for (const uint32_t i : randomOrder(mix.size(), seed)) order_.push_back(static_cast<uint8_t>(i));
   }
-  auto begin() const { return stream_.begin(); }
-  auto end() const { return stream_.end(); }
-  std::size_t size() const { return stream_.size(); }
+
+  class Iterator {
+   public:
+    Iterator(const std::string_view* texts, const uint8_t* at) : texts_(texts), at_(at) {}
+    std::string_view operator*() const { return texts_[*at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const std::string_view* texts_;
+    const uint8_t* at_;
+  };
+
+  Iterator begin() const { return {texts_.data(), order_.data()}; }
+  Iterator end() const { return {texts_.data(), order_.data() + order_.size()}; }
+  std::size_t size() const { return order_.size(); }
 
  private:
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::vector<std::string_view> texts_;
-  std::vector<std::string_view> stream_;
+  std::vector<uint8_t> order_;
 };
 
 }  // namespace bcx::bench

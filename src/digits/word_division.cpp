@@ -7,6 +7,12 @@
 #include "digits/decimal_blocks.h"
 #include "digits/division_state.h"
 #include "digits/long_division.h"
+#include "digits/word_steps.h"
+#if defined(BCX_HAVE_SSE2)
+#include "digits/x86/word_chains_sse2.h"
+#else
+#include "digits/word_chains_swar.h"
+#endif
 
 // How 8 digits make one step. While the characters are digits and the
 // divisor d lies in the exact range, a run of n digits with value v is
@@ -29,26 +35,8 @@
 namespace bcx::digits {
 namespace {
 
-constexpr uint32_t kPowersOfTen32[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+using namespace words;
 
-// (hi 2^32 + lo) / d and, in r, its remainder, for hi < d.
-inline uint32_t divideLong32(uint32_t hi, uint32_t lo, uint32_t d, uint32_t& r) noexcept {
-#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__)
-  uint32_t q;
-  __asm__("divl %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d) : "cc");
-  return q;
-#else
-  const uint64_t t = (uint64_t{hi} << 32) | lo;
-  r = static_cast<uint32_t>(t % d);
-  return static_cast<uint32_t>(t / d);
-#endif
-}
-
-// The quotient of r 10^n + v (v < 10^n, n <= 8) by d; r becomes its remainder.
-inline uint32_t blockStep(uint32_t& r, uint32_t v, std::size_t n, uint32_t d) noexcept {
-  const uint64_t t = uint64_t{r} * kPowersOfTen32[n] + v;
-  return divideLong32(static_cast<uint32_t>(t >> 32), static_cast<uint32_t>(t), d, r);
-}
 
 // The number of decimal digits of 1 <= q < 10^8 (as decimalDigits).
 inline std::size_t decimalDigits32(uint32_t q) noexcept {
@@ -134,102 +122,6 @@ inline void dividePiece(Division& state, const char* p, std::size_t n, uint32_t 
 // buffer starts at or before the dividend (in place, it lags by the leading
 // zeros dropped); a quotient buffer that starts inside the dividend, ahead of
 // it, is left to the single chain.
-constexpr std::size_t kWordChains = 4;
-constexpr std::size_t kMaxSegmentPlaces = 64;  // a run of at most 2,048 characters
-// Runs shorter than kWordChains segments of this many places take the single
-// chain: the setup (the factors, a division each) would not pay.
-constexpr std::size_t kMinSegmentPlaces = 8;
-// The loops over the chains are unrolled whole (#pragma GCC unroll), so
-// that each chain's remainder stays in a register at -O2 as at -O3.
-static_assert(kWordChains == 4, "the chains' loops are unrolled by 4");
-static_assert(kWordChainsFrom == 8 * kWordChains * kMinSegmentPlaces && kWordChainedRun == 8 * kWordChains * kMaxSegmentPlaces);
-static_assert(kMaxSegmentPlaces % 2 == 0 && kMinSegmentPlaces % 2 == 0, "places are read two at a time");
-
-// a b mod d, for a, b < d: the product's high word is below d.
-inline uint32_t mulMod(uint32_t a, uint32_t b, uint32_t d) noexcept {
-  const uint64_t t = uint64_t{a} * b;
-  uint32_t r;
-  divideLong32(static_cast<uint32_t>(t >> 32), static_cast<uint32_t>(t), d, r);
-  return r;
-}
-
-// x mod d for any 64-bit x.
-inline uint32_t reduce(uint64_t x, uint32_t d) noexcept {
-  uint32_t r;
-  divideLong32(static_cast<uint32_t>(x >> 32) % d, static_cast<uint32_t>(x), d, r);
-  return r;
-}
-
-struct Factors {
-  // 10^(8 k) mod d for k = 0..count - 1, count > kMinSegmentPlaces, in four
-  // interleaved chains.
-  uint32_t at[kMaxSegmentPlaces + 1];
-  std::size_t count;
-
-  Factors(uint32_t d, std::size_t n) noexcept : count(n) {
-    at[0] = 1 % d;
-    at[1] = 100000000u % d;
-    at[2] = mulMod(at[1], at[1], d);
-    at[3] = mulMod(at[2], at[1], d);
-    const uint32_t step = mulMod(at[2], at[2], d);
-    for (std::size_t k = 4; k < n; ++k) at[k] = mulMod(at[k - 4], step, d);
-  }
-};
-
-using Values = uint32_t[kWordChains][kMaxSegmentPlaces];
-
-// The first pass over a run of kWordChains segments of s places at p: the
-// places' numbers into value, and into sum the sum of each segment's numbers
-// times their factors (all but the last segment's); false if any character
-// is not a digit. The products are below 10^8 2^29 and at most 64 are summed:
-// below 2^62.
-#if defined(BCX_HAVE_SSE2)
-// Each 16-character block's two numbers stay in one vector, multiplied by
-// their two factors in one step.
-inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Values& value,
-                      uint64_t (&sum)[kWordChains - 1]) noexcept {
-  __m128i over = _mm_setzero_si128();
-  __m128i lanes[kWordChains - 1];
-  for (auto& l : lanes) l = _mm_setzero_si128();
-  for (std::size_t i = 0; i < s; i += 2) {
-    const __m128i factor = _mm_set_epi32(0, static_cast<int>(factors.at[s - 2 - i]), 0,
-                                         static_cast<int>(factors.at[s - 1 - i]));
-#pragma GCC unroll 4
-    for (std::size_t j = 0; j < kWordChains; ++j) {
-      const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (j * s + i))),
-                                     _mm_set1_epi8('0'));
-      over = _mm_or_si128(over, _mm_subs_epu8(x, _mm_set1_epi8(9)));
-      const __m128i eights = eights16(x);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(&value[j][i]), eights);
-      if (j < kWordChains - 1) {
-        const __m128i spread = _mm_shuffle_epi32(eights, _MM_SHUFFLE(3, 1, 1, 0));
-        lanes[j] = _mm_add_epi64(lanes[j], _mm_mul_epu32(spread, factor));
-      }
-    }
-  }
-  for (std::size_t j = 0; j < kWordChains - 1; ++j) {
-    uint64_t lane[2];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), lanes[j]);
-    sum[j] = lane[0] + lane[1];
-  }
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xFFFF;
-}
-#else
-inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Values& value,
-                      uint64_t (&sum)[kWordChains - 1]) noexcept {
-  bool digits = true;
-  for (auto& x : sum) x = 0;
-  for (std::size_t i = 0; i < s; i += 2) {
-    const uint32_t high = factors.at[s - 1 - i], low = factors.at[s - 2 - i];
-#pragma GCC unroll 4
-    for (std::size_t j = 0; j < kWordChains; ++j) {
-      digits &= read16Halves(p + 8 * (j * s + i), value[j][i], value[j][i + 1]);
-      if (j < kWordChains - 1) sum[j] += uint64_t{value[j][i]} * high + uint64_t{value[j][i + 1]} * low;
-    }
-  }
-  return digits;
-}
-#endif
 
 // Divides runs of whole 16-character blocks from p on, before end, in
 // chains, once the quotient has started: r is the running remainder, out
