@@ -364,6 +364,9 @@ const Row kRows[] = {
            "$BCX check ean13 -s -i t.gz > out; st=$?; grep -cv '^1$' out; exit $st",
            "0\n", 2, {"bcx: t.gz: truncated gzip data"}, 1),
     script("XzFile", "printf '9638507\\n' | xz > f && exec $BCX check ean8 -i f", "4\n", 0, {}, 0),
+    // Decoded as read: a compressed line too long to hold stays bounded too.
+    script("HugeLineGzipPipe", "head -c 100000000 /dev/zero | tr '\\0' 7 | gzip -1 | exec $BCX check ean13",
+           kSevens + kTooLong, 2, {":1: '7777", "too long"}, 1, "", 64 * 1024),
 
     // A closed pipe still ends bcx by SIGPIPE, as for any filter.
     script("ClosedPipe", "yes 400638133393 | head -n 300000 > a && { $BCX check ean13 -i a; echo \"st=$?\" >&2; } | head -c 2",
