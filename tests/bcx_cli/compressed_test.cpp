@@ -3,16 +3,14 @@
 // libraries themselves.
 #include <gtest/gtest.h>
 #include <lzma.h>
-#include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "batch.h"
+#include "stream_run.h"
 #include "stream/decoders.h"
 
 namespace {
@@ -52,51 +50,10 @@ std::string xz(const std::string& s) {
   return out;
 }
 
-struct Printed {
-  std::string out, err;
-  int status;
-};
-
-std::string readAll(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string s;
-  char buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  return s;
-}
+using test::Printed;
 
 Printed run(const Job& job, const std::string& input, bool pipeInput, unsigned jobs) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  Printed p{};
-  const StreamOptions options{jobs, 4096};
-  if (pipeInput) {
-    int fds[2];
-    if (::pipe(fds) != 0) return p;
-    std::thread feeder([&] {
-      for (std::size_t at = 0; at < input.size();) {
-        const ssize_t w = ::write(fds[1], input.data() + at, std::min<std::size_t>(input.size() - at, 777));
-        if (w <= 0) break;
-        at += static_cast<std::size_t>(w);
-      }
-      ::close(fds[1]);
-    });
-    p.status = runStream(job, fds[0], "feed", ::fileno(out), ::fileno(err), options);
-    feeder.join();
-    ::close(fds[0]);
-  } else {
-    std::FILE* in = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    p.status = runStream(job, ::fileno(in), "feed", ::fileno(out), ::fileno(err), options);
-    std::fclose(in);
-  }
-  p.out = readAll(out);
-  p.err = readAll(err);
-  std::fclose(out);
-  std::fclose(err);
-  return p;
+  return test::viaStream(job, input, pipeInput, {jobs, 4096});
 }
 
 // EAN-13 codes, one in five bad, a rejected line now and then, CRLF ends
@@ -176,7 +133,7 @@ TEST(BcxCompressed, TruncatedOrCorruptEndsWithAMessage) {
         SCOPED_TRACE(std::string(c.name) + ": " + d.what + (pipeInput ? " (pipe)" : " (file)"));
         const Printed got = run(job, d.input, pipeInput, 2);
         EXPECT_EQ(got.status, kExitTrouble);
-        EXPECT_NE(got.err.find("bcx: feed: "), std::string::npos) << got.err;
+        EXPECT_NE(got.err.find("bcx: in: "), std::string::npos) << got.err;
         EXPECT_NE(got.err.find(std::string(d.says) + " " + c.name + " data"), std::string::npos) << got.err;
         if (d.printsAPrefix) {
           for (std::size_t at = 0; at < got.out.size(); at += 2) ASSERT_EQ(got.out.substr(at, 2), "1\n");

@@ -148,7 +148,7 @@ std::string symbologyTable(Command c, bool all) {
   for (const auto& s : symbologies()) {
     if ((!all && !accepts(c, s)) || isGs1(s)) continue;
     std::string row = pad("  " + std::string(s.name), 11) + pad(std::string(s.title), 18);
-    const std::string lengths = s.anyGtin ? "7/11/12/13+1 digits"
+    const std::string lengths = s.anyGtin ? "any GTIN"
                                 : s.dataLength == 0 ? "any length"
                                 : std::to_string(s.dataLength) + "+1 " + (s.checkX ? "(0-9, X)" : "digits");
     row = pad(row + lengths, 42);
@@ -160,7 +160,7 @@ std::string symbologyTable(Command c, bool all) {
       row += "\n" + std::string(31, ' ') + "by the " + std::string(s.computedBy) + " calculator";
       if (!s.prefixes.empty()) row += ", data begins " + std::string(s.prefixes);
     }
-    if (s.anyGtin) row += "\n" + std::string(31, ' ') + "each answered as the GTIN of its length";
+    if (s.anyGtin) row += "\n" + std::string(31, ' ') + "7, 11, 12 or 13+1 digits, each the GTIN of its length";
     if (s.checkX) row += "\n" + std::string(31, ' ') + "mod 11; a check of 10 is X (x taken on input)";
     t += row + "\n";
   }

@@ -328,6 +328,9 @@ class Lines final : public LineProcessor {
     // alternates leftwards, which is the Standard 2 of 5 calculator's sum on
     // any length: one calculator for the four (the lengths mixed at random
     // would mispredict a choice among four).
+    // The caller has screened n to 7..13: told so, the compiler keeps one
+    // vector load of the sum and drops its longer cases.
+    if (n > 13) __builtin_unreachable();
     const int32_t check = check::std2of5<Padded>(line, Padded{line + n});
     if constexpr (kCommand == Command::kCheck) {
       o = putAnswer(o, check);
