@@ -1,12 +1,12 @@
 // Aligned blocks of a text: 16 bytes in one SSE2 register where the target
-// has it (every x86-64), else words of 8 bytes, the first character in the
-// lowest byte. A text is read only in the naturally aligned blocks that hold
-// one of its bytes already known to lie at or before its end: the first block
-// is the one holding the text's first byte, and the next is loaded only once
-// the current one ended inside the text. A block never straddles a page, a
-// tagging granule (16 bytes) or a word that a memory checker tracks, so the
-// bytes after a NUL that the last block takes in are the text's own
-// neighbours, loaded and never counted.
+// has it (every x86-64: x86/sse2_lanes.h), else words of 8 bytes, the first
+// character in the lowest byte. A text is read only in the naturally aligned
+// blocks that hold one of its bytes already known to lie at or before its
+// end: the first block is the one holding the text's first byte, and the next
+// is loaded only once the current one ended inside the text. A block never
+// straddles a page, a tagging granule (16 bytes) or a word that a memory
+// checker tracks, so the bytes after a NUL that the last block takes in are
+// the text's own neighbours, loaded and never counted.
 //
 // Those bytes may belong to another allocation, which the address, hardware
 // address and thread sanitizers would report: every function that loads a
@@ -22,10 +22,6 @@
 
 #include "common/byte_order.h"
 #include "common/cpu.h"
-
-#if defined(BCX_HAVE_SSE2)
-#include <emmintrin.h>
-#endif
 
 #if defined(__GNUC__)
 #define BCX_READS_PAST_NUL __attribute__((no_sanitize("address", "hwaddress", "thread")))
@@ -76,28 +72,16 @@ struct WordLanes {
   }
 };
 
+}  // namespace bcx::blocks
+
+// 16 bytes in one SSE2 register, where the target has it.
 #if defined(BCX_HAVE_SSE2)
+#include "common/x86/sse2_lanes.h"
+#endif
 
-// 16 bytes in one SSE2 register; a mask has one bit a byte.
-struct Sse2Lanes {
-  static constexpr std::size_t kSize = 16;
-  static constexpr unsigned kBitsPerByte = 1;
-  using Block = __m128i;
-  using Mask = uint32_t;
-  static constexpr Mask kAll = 0xFFFFu;
+namespace bcx::blocks {
 
-  BCX_READS_PAST_NUL BCX_BLOCK_INLINE static Block load(const char* a) noexcept {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(a));
-  }
-  BCX_BLOCK_INLINE static Mask bits(__m128i v) noexcept { return static_cast<Mask>(_mm_movemask_epi8(v)); }
-  BCX_BLOCK_INLINE static Mask zeros(Block b) noexcept { return bits(_mm_cmpeq_epi8(b, _mm_setzero_si128())); }
-  BCX_BLOCK_INLINE static Mask equal(Block b, char c) noexcept { return bits(_mm_cmpeq_epi8(b, _mm_set1_epi8(c))); }
-  BCX_BLOCK_INLINE static Mask digits(Block b) noexcept {
-    const __m128i over = _mm_subs_epu8(_mm_sub_epi8(b, _mm_set1_epi8('0')), _mm_set1_epi8(9));
-    return bits(_mm_cmpeq_epi8(over, _mm_setzero_si128()));
-  }
-};
-
+#if defined(BCX_HAVE_SSE2)
 using NativeLanes = Sse2Lanes;
 #else
 using NativeLanes = WordLanes;

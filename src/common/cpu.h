@@ -3,8 +3,8 @@
 //
 //   BCX_HAVE_SSE2    every processor of the target has SSE2: every x86-64,
 //                    and 32-bit x86 built for it (-msse2, /arch:SSE2). The
-//                    SSE2 kernels (src/digits/x86/, the text blocks of
-//                    aligned_blocks.h) run unconditionally.
+//                    SSE2 kernels (src/digits/x86/, src/common/x86/: the
+//                    text blocks) run unconditionally.
 //   BCX_HAVE_AVX2    AVX2 kernels can be built (x86-64 with GCC or Clang,
 //                    each function marked BCX_TARGET_AVX2); they run only
 //                    where the processor check chose them
