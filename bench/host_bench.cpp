@@ -13,9 +13,10 @@
 // one-character-per-step loop (bcx::digits::divideDecimalPlain, from the
 // library's own objects) in the same wrapper as bench/division_bench.cpp's,
 // the loaded library's divisor reading and remainder output around it; and
-// bcxGetLongFromString and bcxGetEan13CheckDigit on a stream of 2^20
-// pointers drawn at random from a mix of texts (bench_common.h), so that no
-// branch predictor learns the order.
+// bcxGetLongFromString and every check-digit calculator on a stream of 2^20
+// texts drawn at random from a mix (bench_common.h's TextStream, as
+// bench/report's benchmarks take them), so that no branch predictor learns
+// the order.
 //
 //   bcx_host_bench [REPETITIONS]    prints one line per case: NAME NS-PER-CALL
 #if defined(_WIN32)
@@ -42,18 +43,36 @@
 
 namespace {
 
+using Calculator = decltype(&bcxGetEan13CheckDigit);
+
+// The check-digit calculators, each on random data of its typical length.
+struct Check {
+  const char* name;
+  const char* exported;
+  std::size_t length;
+  Calculator calculator;
+};
+
+Check checks[] = {{"EAN-8", "bcxGetEan8CheckDigit", 7, nullptr},      {"EAN-13", "bcxGetEan13CheckDigit", 12, nullptr},
+                  {"UPC-A", "bcxGetUpcACheckDigit", 11, nullptr},     {"SSCC", "bcxGetSSCCCheckChar", 17, nullptr},
+                  {"Std2of5", "bcxGetStd2Of5CheckDigit", 7, nullptr}, {"Postnet", "bcxGetPostnetCheckDigit", 9, nullptr},
+                  {"Supp5", "bcxGetSupp5CheckDigit", 5, nullptr},     {"Supp2", "bcxGetSupp2CheckDigit", 2, nullptr}};
+
 struct Library {
   decltype(&bcxDivStr) divStr;
   decltype(&bcxGetLongFromString) readLong;
   decltype(&bcxConvertNumberToString) writeNumber;
-  decltype(&bcxGetEan13CheckDigit) ean13;
 };
 
 Library lib;
 
 #if defined(_WIN32)
-void* find(HMODULE m, const char* plain, const char* decorated) {
-  return reinterpret_cast<void*>(GetProcAddress(m, sizeof(void*) == 4 ? decorated : plain));
+HMODULE module;
+
+// An export by its name: on x86 under its stdcall decoration, _name@bytes.
+void* find(const char* name, int argumentBytes) {
+  const std::string decorated = "_" + std::string(name) + "@" + std::to_string(argumentBytes);
+  return reinterpret_cast<void*>(GetProcAddress(module, sizeof(void*) == 4 ? decorated.c_str() : name));
 }
 
 bool load() {
@@ -61,32 +80,34 @@ bool load() {
   std::string path(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
   path.resize(path.find_last_of("\\/") + 1);
   path += "bcxlib.dll";
-  HMODULE m = LoadLibraryA(path.c_str());
-  if (m == nullptr) {
-    std::printf("cannot load %s\n", path.c_str());
-    return false;
-  }
-  lib.divStr = reinterpret_cast<decltype(lib.divStr)>(find(m, "bcxDivStr", "_bcxDivStr@16"));
-  lib.readLong = reinterpret_cast<decltype(lib.readLong)>(find(m, "bcxGetLongFromString", "_bcxGetLongFromString@4"));
-  lib.writeNumber =
-      reinterpret_cast<decltype(lib.writeNumber)>(find(m, "bcxConvertNumberToString", "_bcxConvertNumberToString@8"));
-  lib.ean13 = reinterpret_cast<decltype(lib.ean13)>(find(m, "bcxGetEan13CheckDigit", "_bcxGetEan13CheckDigit@4"));
-  return true;
+  module = LoadLibraryA(path.c_str());
+  if (module == nullptr) std::printf("cannot load %s\n", path.c_str());
+  return module != nullptr;
 }
 #else
+void* module;
+
+void* find(const char* name, int) { return dlsym(module, name); }
+
 bool load() {
-  void* m = dlopen(BCX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-  if (m == nullptr) {
-    std::printf("cannot load %s\n", BCX_LIBRARY_FILE);
-    return false;
-  }
-  lib.divStr = reinterpret_cast<decltype(lib.divStr)>(dlsym(m, "bcxDivStr"));
-  lib.readLong = reinterpret_cast<decltype(lib.readLong)>(dlsym(m, "bcxGetLongFromString"));
-  lib.writeNumber = reinterpret_cast<decltype(lib.writeNumber)>(dlsym(m, "bcxConvertNumberToString"));
-  lib.ean13 = reinterpret_cast<decltype(lib.ean13)>(dlsym(m, "bcxGetEan13CheckDigit"));
-  return true;
+  module = dlopen(BCX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) std::printf("cannot load %s\n", BCX_LIBRARY_FILE);
+  return module != nullptr;
 }
 #endif
+
+// The exports the cases call; false if one is missing.
+bool findExports() {
+  lib.divStr = reinterpret_cast<decltype(lib.divStr)>(find("bcxDivStr", 16));
+  lib.readLong = reinterpret_cast<decltype(lib.readLong)>(find("bcxGetLongFromString", 4));
+  lib.writeNumber = reinterpret_cast<decltype(lib.writeNumber)>(find("bcxConvertNumberToString", 8));
+  bool all = lib.divStr != nullptr && lib.readLong != nullptr && lib.writeNumber != nullptr;
+  for (Check& c : checks) {
+    c.calculator = reinterpret_cast<Calculator>(find(c.exported, 4));
+    all = all && c.calculator != nullptr;
+  }
+  return all;
+}
 
 char* plainDivStr(const char* dividend, const char* divisor, char* quotient, char* remainder) {
   if (dividend == nullptr || divisor == nullptr || quotient == nullptr) return nullptr;
@@ -105,22 +126,32 @@ double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A case: calls(n) makes n calls and gives how many it made.
+// A case: run(n) makes n rounds of `calls` calls each.
 struct Case {
   std::string name;
-  std::function<void(long)> calls;
-  long perRound = 1;  // calls that take about 20 ms
+  std::function<void(long)> run;
+  long calls = 1;
+  long rounds = 1;  // rounds that take about 20 ms
   double best = 1e300;
 };
 
 void keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
-// A stream of 2^20 pointers into the mix, in random order.
-std::vector<const char*> pointerStream(const std::vector<std::string>& mix, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<const char*> stream(std::size_t{1} << 20);
-  for (auto& p : stream) p = mix[static_cast<std::size_t>(rng() % mix.size())].c_str();
-  return stream;
+// A case that calls f on each text of the stream in turn, the stream once a round.
+template <class F>
+Case streamCase(std::string name, const bcx::bench::TextStream& stream, F f) {
+  return {std::move(name),
+          [&stream, f](long n) {
+            int32_t sum = 0;
+            for (long i = 0; i < n; ++i)
+              for (const std::string_view t : stream) {
+                const char* p = t.data();
+                keep(p);
+                sum += f(p);
+              }
+            keep(&sum);
+          },
+          static_cast<long>(stream.size())};
 }
 
 }  // namespace
@@ -128,7 +159,7 @@ std::vector<const char*> pointerStream(const std::vector<std::string>& mix, unsi
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::atoi(argv[1]) : 15;
   if (!load()) return 1;
-  if (lib.divStr == nullptr || lib.readLong == nullptr || lib.writeNumber == nullptr || lib.ean13 == nullptr) {
+  if (!findExports()) {
     std::printf("the library lacks an export\n");
     return 1;
   }
@@ -141,9 +172,9 @@ int main(int argc, char** argv) {
   };
   const Division divisions[] = {{128, "900", true},          {1024, "900", true},        {65536, "900", true},
                                 {1048576, "900", true},      {1024, "429496729", false}, {1048576, "429496729", false}};
-  // Kept alive for the cases' lambdas.
-  static std::vector<std::string> dividends;
-  static std::vector<std::vector<char>> quotients;
+  // Reserved, so that the cases' references into them stay valid.
+  std::vector<std::string> dividends;
+  std::vector<std::vector<char>> quotients;
   dividends.reserve(std::size(divisions));
   quotients.reserve(2 * std::size(divisions));
   for (const Division& d : divisions) {
@@ -173,30 +204,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The short mix of code texts, and random EAN-13 data, each a stream.
-  static const std::vector<std::string> shortTexts = {"13", "65", "255", "-4.9", "1e2"};
-  static std::vector<std::string> ean13Texts;
-  for (unsigned seed = 1; seed <= 64; ++seed) ean13Texts.push_back(bcx::bench::randomDigits(12, seed));
-  static const std::vector<const char*> shortStream = pointerStream(shortTexts, 20261225);
-  static const std::vector<const char*> ean13Stream = pointerStream(ean13Texts, 20261226);
-  cases.push_back({"read/lib/short", [](long n) {
-                     int32_t sum = 0;
-                     for (long i = 0; i < n; ++i) sum += lib.readLong(shortStream[static_cast<std::size_t>(i) & (shortStream.size() - 1)]);
-                     keep(&sum);
-                   }});
-  cases.push_back({"ean13/lib", [](long n) {
-                     int32_t sum = 0;
-                     for (long i = 0; i < n; ++i) sum += lib.ean13(ean13Stream[static_cast<std::size_t>(i) & (ean13Stream.size() - 1)]);
-                     keep(&sum);
-                   }});
+  // The short mix of code texts, and random digits for each calculator.
+  const bcx::bench::TextStream shortTexts({"13", "65", "255", "-4.9", "1e2"});
+  cases.push_back(streamCase("read/lib/short", shortTexts, [](const char* p) { return lib.readLong(p); }));
+  std::vector<bcx::bench::TextStream> checkStreams;
+  checkStreams.reserve(std::size(checks));
+  for (const Check& c : checks) {
+    std::vector<std::string> mix;
+    for (unsigned seed = 1; seed <= 64; ++seed) mix.push_back(bcx::bench::randomDigits(c.length, seed));
+    const Calculator calculator = c.calculator;
+    cases.push_back(streamCase(std::string("check/") + c.name, checkStreams.emplace_back(mix),
+                               [calculator](const char* p) { return calculator(p); }));
+  }
 
   for (Case& c : cases) {
-    // Stream cases go over whole streams; each case takes about 20 ms a round.
-    const long unit = c.name.rfind("divstr/", 0) == 0 ? 1 : static_cast<long>(std::size_t{1} << 20);
     const double start = now();
-    c.calls(unit);
-    const double once = (now() - start) / static_cast<double>(unit);
-    c.perRound = std::max(unit, static_cast<long>(20e-3 / std::max(once, 1e-9)) / unit * unit);
+    c.run(1);
+    const double once = now() - start;
+    c.rounds = std::max(1L, static_cast<long>(20e-3 / std::max(once, 1e-9)));
   }
   std::mt19937 rng(20261225);
   std::vector<std::size_t> order(cases.size());
@@ -206,8 +231,8 @@ int main(int argc, char** argv) {
     for (std::size_t i : order) {
       Case& c = cases[i];
       const double start = now();
-      c.calls(c.perRound);
-      c.best = std::min(c.best, (now() - start) * 1e9 / static_cast<double>(c.perRound));
+      c.run(c.rounds);
+      c.best = std::min(c.best, (now() - start) * 1e9 / static_cast<double>(c.rounds * c.calls));
     }
   }
   for (const Case& c : cases) std::printf("%s %.3f\n", c.name.c_str(), c.best);

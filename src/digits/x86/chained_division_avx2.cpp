@@ -47,7 +47,10 @@ struct WideBlocks {
     __m256i sum[kChains - 1];
     for (auto& s : sum) s = _mm256_setzero_si256();
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
-#pragma GCC unroll 4
+      // Not unrolled: four parses side by side need more than the 16 vector
+      // registers, and on 64-bit Windows, whose stack is only 16-byte
+      // aligned, the 32-byte spills then straddle cache lines whenever the
+      // caller's stack sits at 16 mod 32 (30 % slower, measured).
       for (std::size_t j = 0; j < kChains; ++j) {
         const Digits32 digits = parse32(p + 16 * (j * kSegmentBlocks + i));
         over = _mm256_or_si256(over, digits.over);
