@@ -95,7 +95,7 @@ inline const char* findText(const char* text, const char* needle) noexcept {
     extra += i - 1;
     // p[1..i] lie before the text's end, and no occurrence starts at p or before.
     if (extra > static_cast<std::size_t>(p - text) + kFree)
-      return two_way::search<Lanes>(p + 1, i, needle, static_cast<std::size_t>(findEnd<Lanes>(needle) - needle));
+      return two_way::search<Lanes>(p + 1, i, needle);
   }
 }
 
@@ -104,7 +104,7 @@ inline const char* findText(const char* text, const char* needle) noexcept {
 template <class Lanes = blocks::NativeLanes>
 inline const char* findTextTwoWay(const char* text, const char* needle) noexcept {
   if (needle[0] == '\0') return text;
-  return two_way::search<Lanes>(text, 0, needle, static_cast<std::size_t>(findEnd<Lanes>(needle) - needle));
+  return two_way::search<Lanes>(text, 0, needle);
 }
 
 }  // namespace scan

@@ -75,13 +75,15 @@ inline Factorization factorize(const char* needle, std::size_t m) noexcept {
   return {cut.start, longer + 1, false};
 }
 
-// The first place at or after text where needle (of length m > 0) occurs,
-// or null. The first `known` bytes of text are known to lie before its end;
+// The first place at or after text where needle (not empty) occurs, or
+// null. The first `known` bytes of text are known to lie before its end;
 // more are measured as the windows need them, in blocks (findEndWithin), so
 // that the text is read no further than a window that can still match, and
-// only where its blocks allow.
+// only where its blocks allow. Out of line and cold: inlined, its registers
+// would cost every short lookup a longer prologue.
 template <class Lanes>
-inline const char* search(const char* text, std::size_t known, const char* needle, std::size_t m) noexcept {
+[[gnu::noinline, gnu::cold]] const char* search(const char* text, std::size_t known, const char* needle) noexcept {
+  const std::size_t m = static_cast<std::size_t>(findEnd<Lanes>(needle) - needle);
   const Factorization f = factorize(needle, m);
   const std::size_t kept = f.periodic ? m - f.period : 0;
   std::size_t at = 0;       // the window's start in text
