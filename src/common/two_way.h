@@ -79,10 +79,10 @@ inline Factorization factorize(const char* needle, std::size_t m) noexcept {
 // null. The first `known` bytes of text are known to lie before its end;
 // more are measured as the windows need them, in blocks (findEndWithin), so
 // that the text is read no further than a window that can still match, and
-// only where its blocks allow. Out of line and cold: inlined, its registers
+// only where its blocks allow. Out of line: inlined, its registers
 // would cost every short lookup a longer prologue.
 template <class Lanes>
-[[gnu::noinline, gnu::cold]] const char* search(const char* text, std::size_t known, const char* needle) noexcept {
+[[gnu::noinline]] const char* search(const char* text, std::size_t known, const char* needle) noexcept {
   const std::size_t m = static_cast<std::size_t>(findEnd<Lanes>(needle) - needle);
   const Factorization f = factorize(needle, m);
   const std::size_t kept = f.periodic ? m - f.period : 0;
