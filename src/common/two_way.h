@@ -6,11 +6,14 @@
 // needle can make the search take time in their product.
 //
 // Part of text_scan.h, which includes it after the block scans it uses.
+// Its own loads are single bytes already known to lie in the texts, so it
+// stays inside the sanitizers' instrumentation, outside bcx::scan (whose
+// block readers are kept out of it).
 #pragma once
 
 #include <cstddef>
 
-namespace bcx::scan::two_way {
+namespace bcx::two_way {
 
 // The needle x[0..m) cut as x = u v at a critical position, |u| = left: the
 // right half v is compared first, left to right, then u right to left.
@@ -83,7 +86,7 @@ inline Factorization factorize(const char* needle, std::size_t m) noexcept {
 // would cost every short lookup a longer prologue.
 template <class Lanes>
 [[gnu::noinline]] const char* search(const char* text, std::size_t known, const char* needle) noexcept {
-  const std::size_t m = static_cast<std::size_t>(findEnd<Lanes>(needle) - needle);
+  const std::size_t m = static_cast<std::size_t>(scan::findEnd<Lanes>(needle) - needle);
   const Factorization f = factorize(needle, m);
   const std::size_t kept = f.periodic ? m - f.period : 0;
   std::size_t at = 0;       // the window's start in text
@@ -92,7 +95,7 @@ template <class Lanes>
     if (known < at + m) {
       // Measure a needle's length beyond what this window needs, so that
       // the next windows rarely have to stop for it.
-      const char* end = findEndWithin<Lanes>(text + known, at + 2 * m - known + 64);
+      const char* end = scan::findEndWithin<Lanes>(text + known, at + 2 * m - known + 64);
       known = static_cast<std::size_t>(end - text);
       if (known < at + m) return nullptr;
     }
@@ -111,4 +114,4 @@ template <class Lanes>
   }
 }
 
-}  // namespace bcx::scan::two_way
+}  // namespace bcx::two_way
