@@ -193,16 +193,15 @@ std::vector<Case> substringCases() {
 }
 
 TEST(TextScan, SubstringTableAtEveryPlace) {
+  alignas(16) char buffer[1280];
   for (const Case& c : substringCases()) {
     const std::size_t n = c.text.size();
-    std::vector<char> room(n + 16 + 64);
-    char* const base = room.data() + (16 - reinterpret_cast<std::uintptr_t>(room.data()) % 16) % 16;
+    ASSERT_LE(n + 16 + 32, sizeof buffer);
     for (std::size_t at = 0; at < 16; ++at) {
       // Past the NUL: the needle's own bytes, a continuation that must not match.
-      for (std::size_t i = 0; i < room.size() - static_cast<std::size_t>(base - room.data()); ++i)
-        base[i] = c.needle.empty() ? 'a' : c.needle[i % c.needle.size()];
-      std::memcpy(base + at, c.text.c_str(), n + 1);
-      const char* p = base + at;
+      for (std::size_t i = 0; i < sizeof buffer; ++i) buffer[i] = c.needle.empty() ? 'a' : c.needle[i % c.needle.size()];
+      std::memcpy(buffer + at, c.text.c_str(), n + 1);
+      const char* p = buffer + at;
       for (const Search& f : kSearches)
         ASSERT_EQ(f.find(p, c.needle.c_str()), std::strstr(p, c.needle.c_str()))
             << f.name << ": text of " << n << " \"" << c.text.substr(0, 40) << "\", needle of " << c.needle.size()
