@@ -1,10 +1,5 @@
 #include "stream/fast_lines.h"
 
-#include "common/cpu.h"
-#if defined(BCX_HAVE_SSE2)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -14,6 +9,7 @@
 #include "common/text.h"
 #include "messages.h"
 #include "records.h"
+#include "stream/line_screen.h"
 
 namespace bcx::tool::stream {
 namespace {
@@ -83,10 +79,7 @@ class Lines final : public LineProcessor {
         s.prefixes.empty() && !s.checkX && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
     gtin_ = answers && job.format == Format::kText && !job.compact && !job.badOnly && s.anyGtin;
-    // A group's 16-byte pieces: digits in the low half of each, LFs in the
-    // high half, one bit a byte.
-    for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
-      pattern_[i / 16] |= (i % (fixed_ + 1) == fixed_ ? uint32_t{1} << 16 : uint32_t{1}) << (i % 16);
+    if (fixed_ != 0) groupPattern(fixed_, kGroup * (fixed_ + 1), pattern_);
   }
 
   void run(Block& b, FlushRef flush) const override {
@@ -203,27 +196,9 @@ class Lines final : public LineProcessor {
   }
 
   // True if text starts with a group of kGroup lines of fixed_ digits each
-  // ended by LF. With the vector unit, each 16-byte piece of the group is
-  // compared at once with its expected pattern: which bytes are digits and
-  // which LFs (a group spans kGroup x (fixed_ + 1) bytes, so the pieces tile
-  // it).
+  // ended by LF.
   bool fixedLines(const char* text) const {
-    const std::size_t n = fixed_, len = kGroup * (n + 1);
-#if defined(BCX_HAVE_SSE2)
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
-    for (std::size_t c = 0; c < len / 16; ++c) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
-      const __m128i d = _mm_sub_epi8(v, zero);
-      const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
-      const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-      if ((digits | ends << 16) != pattern_[c]) return false;
-    }
-    return true;
-#else
-    for (std::size_t i = 0; i < len; ++i)
-      if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
-    return true;
-#endif
+    return groupMatches(NativeScreen{}, text, kGroup * (fixed_ + 1), fixed_, pattern_);
   }
 
   // Lines of digits of any GTIN length ended by LF, each answered as the
@@ -294,31 +269,11 @@ class Lines final : public LineProcessor {
   // block's slack keeps readable.
   static uint64_t lfMask(const char* p) {
     static_assert(kSlack >= 64, "the 64 bytes at any line stay readable");
-    uint64_t m = 0;
-#if defined(BCX_HAVE_SSE2)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int c = 0; c < 4; ++c) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * c));
-      m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * c);
-    }
-#else
-    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] == '\n') << i;
-#endif
-    return m;
+    return stream::lfMask(NativeScreen{}, p);
   }
 
   // True if the len bytes (at most 15) at line are digits.
-  static bool digitsOnly(const char* line, std::size_t len) {
-#if defined(BCX_HAVE_SSE2)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-    const uint32_t all = (uint32_t{1} << len) - 1;
-    return (digits & all) == all;
-#else
-    return allDigits(line, len);
-#endif
-  }
+  static bool digitsOnly(const char* line, std::size_t len) { return stream::digitsOnly(NativeScreen{}, line, len); }
 
   // The record of a GTIN line of len bytes at line, n of them data digits.
   template <Command kCommand>
