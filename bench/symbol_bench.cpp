@@ -67,15 +67,12 @@ Lookups ordinary() {
       case 0:
         symbol = "a";  // absent from the Code 39 and Codabar sets
         break;
-      case 1:
-        symbol = set.substr(rng() % (set.size() - 2), 2 + rng() % 2);
-        break;
+      case 1: symbol = set.substr(rng() % (set.size() - 2), 2 + rng() % 2); break;
       case 2:
         symbol = set.substr(rng() % (set.size() - 1), 2);
         symbol.back() = '\x7f';  // a near miss
         break;
-      default:
-        symbol = set.substr(rng() % set.size(), 1);
+      default: symbol = set.substr(rng() % set.size(), 1);
     }
     l.sets.push_back(set);
     l.symbols.push_back(symbol);
@@ -85,9 +82,7 @@ Lookups ordinary() {
 
 // 64 KiB of 'a' against 'a' * 1000 then 'b': absent, found only after a
 // thousand compares at every place by the first-byte search.
-Lookups worst() {
-  return {{std::string(65536, 'a')}, {std::string(1000, 'a') + 'b'}};
-}
+Lookups worst() { return {{std::string(65536, 'a')}, {std::string(1000, 'a') + 'b'}}; }
 
 template <int32_t (*kSymPos)(const char*, const char*) noexcept>
 void lookUp(benchmark::State& state, const Lookups& l) {
@@ -115,7 +110,9 @@ void BM_before(benchmark::State& state) {
 void BM_findText(benchmark::State& state) {
   lookUp<symPosWith<findText>>(state, state.range(0) == 0 ? kOrdinary : kWorst);
 }
-void BM_strstr(benchmark::State& state) { lookUp<symPosWith<cStrstr>>(state, state.range(0) == 0 ? kOrdinary : kWorst); }
+void BM_strstr(benchmark::State& state) {
+  lookUp<symPosWith<cStrstr>>(state, state.range(0) == 0 ? kOrdinary : kWorst);
+}
 
 BENCHMARK(BM_lib)->Name("Symbol/lib")->Arg(0)->Arg(1);
 BENCHMARK(BM_findText)->Name("Symbol/find_text")->Arg(0)->Arg(1);

@@ -199,7 +199,8 @@ TEST(TextScan, SubstringTableAtEveryPlace) {
     ASSERT_LE(n + 16 + 32, sizeof buffer);
     for (std::size_t at = 0; at < 16; ++at) {
       // Past the NUL: the needle's own bytes, a continuation that must not match.
-      for (std::size_t i = 0; i < sizeof buffer; ++i) buffer[i] = c.needle.empty() ? 'a' : c.needle[i % c.needle.size()];
+      for (std::size_t i = 0; i < sizeof buffer; ++i)
+        buffer[i] = c.needle.empty() ? 'a' : c.needle[i % c.needle.size()];
       std::memcpy(buffer + at, c.text.c_str(), n + 1);
       const char* p = buffer + at;
       for (const Search& f : kSearches)

@@ -75,11 +75,12 @@ inline constexpr std::size_t kFreeCompares = 256;
 // by the needle's first byte; each is compared byte by byte, reading the
 // text no further than the first byte that differs, and a text that ends
 // during a comparison holds no later occurrence either. That is fastest
-// for the short needles callers pass, but a text and needle made of one
-// repeated byte would cost their product; so once the comparisons have
-// gone past the text passed over by more than kFree bytes, Two-Way
-// (two_way.h) searches the rest in linear time. Both give the first
-// occurrence, so the answer is the same either way.
+// for the short needles callers pass, but a long run of one byte against a
+// needle that matches it far at every place (aaa...ab) would cost the
+// product of their lengths; so once the comparisons have gone past the
+// text passed over by more than kFree bytes, Two-Way (two_way.h) searches
+// the rest in linear time. Both give the first occurrence, so the answer
+// is the same either way.
 template <class Lanes = blocks::NativeLanes, std::size_t kFree = kFreeCompares>
 inline const char* findText(const char* text, const char* needle) noexcept {
   const char first = needle[0];
@@ -94,8 +95,7 @@ inline const char* findText(const char* text, const char* needle) noexcept {
     if (p[i] == '\0') return nullptr;
     extra += i - 1;
     // p[1..i] lie before the text's end, and no occurrence starts at p or before.
-    if (extra > static_cast<std::size_t>(p - text) + kFree)
-      return two_way::search<Lanes>(p + 1, i, needle);
+    if (extra > static_cast<std::size_t>(p - text) + kFree) return two_way::search<Lanes>(p + 1, i, needle);
   }
 }
 
