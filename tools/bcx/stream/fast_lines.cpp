@@ -223,8 +223,11 @@ class Lines final : public LineProcessor {
       if (p >= stop) return p;
       uint16_t ends[kChunk + 8];
       const std::size_t count = lineEnds(p, std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - p)), ends);
-      // Room for each record, " bad (expected D)" and a 16-byte copy's overrun.
-      char* o = b.out.room(count * 48);
+      // The lines are screened first, then answered, then written. The
+      // calculator takes one way for data of odd length and another for
+      // even, which lengths mixed at random would have the processor guess
+      // wrong a line in four: the lines are answered odd lengths first,
+      // even after. The records, written last, wait on no answer.
       std::size_t start = 0, k = 0;
       bool other = false;  // a line the fast path does not take
       for (; k < count; ++k) {
@@ -236,8 +239,29 @@ class Lines final : public LineProcessor {
           other = true;
           break;
         }
-        o = putGtinRecord<kCommand>(o, line, n, len, b);
         start = ends[k] + 1u;
+      }
+      uint16_t odd[kChunk], even[kChunk];
+      std::size_t odds = 0, evens = 0;
+      for (std::size_t i = 0, from = 0; i < k; from = ends[i] + 1u, ++i) {
+        const bool isOdd = ((ends[i] - from - extra) & 1) != 0;
+        odd[odds] = static_cast<uint16_t>(i);
+        even[evens] = static_cast<uint16_t>(i);
+        odds += isOdd;
+        evens += !isOdd;
+      }
+      int32_t check[kChunk];
+      const auto answer = [&](std::size_t i) {
+        const std::size_t from = i == 0 ? 0 : ends[i - 1] + 1u;
+        check[i] = gtinAnswer(p + from, ends[i] - from - extra);
+      };
+      for (std::size_t j = 0; j < odds; ++j) answer(odd[j]);
+      for (std::size_t j = 0; j < evens; ++j) answer(even[j]);
+      // Room for each record, " bad (expected D)" and a 16-byte copy's overrun.
+      char* o = b.out.room(k * 48);
+      for (std::size_t i = 0, from = 0; i < k; from = ends[i] + 1u, ++i) {
+        const std::size_t len = ends[i] - from;
+        o = putGtinRecord<kCommand>(o, p + from, len - extra, len, check[i], b);
       }
       b.lines += k;
       b.out.commit(o);
@@ -275,9 +299,8 @@ class Lines final : public LineProcessor {
   // True if the len bytes (at most 15) at line are digits.
   static bool digitsOnly(const char* line, std::size_t len) { return stream::digitsOnly(NativeScreen{}, line, len); }
 
-  // The record of a GTIN line of len bytes at line, n of them data digits.
-  template <Command kCommand>
-  static char* putGtinRecord(char* o, const char* line, std::size_t n, std::size_t len, Block& b) {
+  // The answer for the GTIN of n data digits at line (7 to 13).
+  static int32_t gtinAnswer(const char* line, std::size_t n) {
     using digits::Padded;
     // Every GTIN's check digit weighs 3 on the digit next to it and
     // alternates leftwards, which is the Standard 2 of 5 calculator's sum on
@@ -286,7 +309,13 @@ class Lines final : public LineProcessor {
     // The caller has screened n to 7..13: told so, the compiler keeps one
     // vector load of the sum and drops its longer cases.
     if (n > 13) __builtin_unreachable();
-    const int32_t check = check::std2of5<Padded>(line, Padded{line + n});
+    return check::std2of5<Padded>(line, Padded{line + n});
+  }
+
+  // The record of a GTIN line of len bytes at line, n of them data digits,
+  // whose answer is check.
+  template <Command kCommand>
+  static char* putGtinRecord(char* o, const char* line, std::size_t n, std::size_t len, int32_t check, Block& b) {
     if constexpr (kCommand == Command::kCheck) {
       o = putAnswer(o, check);
     } else if constexpr (kCommand == Command::kComplete) {
@@ -347,7 +376,7 @@ class Lines final : public LineProcessor {
   // Lines in a group of the fast path.
   static constexpr std::size_t kGroup = 16;
   // Bytes whose line ends the GTIN path finds at once.
-  static constexpr std::size_t kChunk = 1024;
+  static constexpr std::size_t kChunk = 2048;
   static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
   // The longest line the fast path takes (its copies move 32 bytes at most);
   // the longest fixed-length item, an SSCC with its check digit, has 18.
