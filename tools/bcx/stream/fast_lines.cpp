@@ -228,6 +228,8 @@ class Lines final : public LineProcessor {
       // even, which lengths mixed at random would have the processor guess
       // wrong a line in four: the lines are answered odd lengths first,
       // even after. The records, written last, wait on no answer.
+      uint16_t odd[kChunk], even[kChunk];
+      std::size_t odds = 0, evens = 0;
       std::size_t start = 0, k = 0;
       bool other = false;  // a line the fast path does not take
       for (; k < count; ++k) {
@@ -239,16 +241,11 @@ class Lines final : public LineProcessor {
           other = true;
           break;
         }
+        odd[odds] = static_cast<uint16_t>(k);
+        even[evens] = static_cast<uint16_t>(k);
+        odds += n % 2;
+        evens += 1 - n % 2;
         start = ends[k] + 1u;
-      }
-      uint16_t odd[kChunk], even[kChunk];
-      std::size_t odds = 0, evens = 0;
-      for (std::size_t i = 0, from = 0; i < k; from = ends[i] + 1u, ++i) {
-        const bool isOdd = ((ends[i] - from - extra) & 1) != 0;
-        odd[odds] = static_cast<uint16_t>(i);
-        even[evens] = static_cast<uint16_t>(i);
-        odds += isOdd;
-        evens += !isOdd;
       }
       int32_t check[kChunk];
       const auto answer = [&](std::size_t i) {
