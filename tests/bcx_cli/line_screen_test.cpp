@@ -57,7 +57,7 @@ TEST(LineScreen, DigitsOnlyLooksAtTheFirstLenBytesAlone) {
   }
   std::mt19937 rng(26);
   for (int round = 0; round < 4000; ++round) {
-    const std::size_t len = round % 16;
+    const auto len = static_cast<std::size_t>(round % 16);
     std::string s = randomBytes(rng, 16);
     if (round % 3 != 0)  // mostly digits, so that both answers come up
       for (std::size_t i = 0; i < len; ++i)
