@@ -43,6 +43,9 @@ std::string countLinesOf(const std::string& s, int& n) {
   return s;
 }
 
+// The rows are laid out by hand, a case to a line or two, some past the
+// line limit so that a row reads as one; clang-format leaves them alone.
+// clang-format off
 const Row kRows[] = {
     // Answers for each symbology, from the library.
     {"CheckEan13", {"check", "ean13", "400638133393", "590123412345"}, "1\n7\n", 0},
@@ -422,6 +425,7 @@ const Row kRows[] = {
     script("VerifyHelpSaysCode", "$BCX verify --help | grep -c DATA; $BCX verify --help | grep -q 'SYMBOLOGY \\[CODE...\\]' && echo ok",
            "0\nok\n", 0, {}, 0),
 };
+// clang-format on
 
 void PrintTo(const Row& row, std::ostream* os) {
   if (!row.shell.empty()) {
