@@ -32,7 +32,10 @@ foreach(line IN LISTS lines)
     set(reader OFF)
     if(function MATCHES "Lanes::")
       list(APPEND failures "a block helper kept out of line: ${function}")
-    elseif(function MATCHES "bcx::blocks::|bcx::scan::|bcx::digits::runLength<|bcx::digits::digitRun<|bcx::digits::digitsValue")
+    # The function's own name, after its return type, not a template
+    # argument naming the lanes (the substring search's Two-Way, whose byte
+    # loads stay instrumented, is bcx::two_way::search<bcx::blocks::...>).
+    elseif(function MATCHES "(^|[ *&])(bcx::blocks::|bcx::scan::|bcx::digits::runLength<|bcx::digits::digitRun<|bcx::digits::digitsValue)")
       set(reader ON)
       list(APPEND readers "${function}")
     endif()

@@ -1,10 +1,5 @@
 #include "stream/fast_lines.h"
 
-#include "common/cpu.h"
-#if defined(BCX_HAVE_SSE2)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -14,6 +9,7 @@
 #include "common/text.h"
 #include "messages.h"
 #include "records.h"
+#include "stream/line_screen.h"
 
 namespace bcx::tool::stream {
 namespace {
@@ -83,10 +79,7 @@ class Lines final : public LineProcessor {
         s.prefixes.empty() && !s.checkX && s.dataLength + 1 <= kMaxFixed)
       fixed_ = s.dataLength + (job.command == Command::kVerify ? 1 : 0);
     gtin_ = answers && job.format == Format::kText && !job.compact && !job.badOnly && s.anyGtin;
-    // A group's 16-byte pieces: digits in the low half of each, LFs in the
-    // high half, one bit a byte.
-    for (std::size_t i = 0; i < kGroup * (fixed_ + 1) && fixed_ != 0; ++i)
-      pattern_[i / 16] |= (i % (fixed_ + 1) == fixed_ ? uint32_t{1} << 16 : uint32_t{1}) << (i % 16);
+    if (fixed_ != 0) groupPattern(fixed_, kGroup * (fixed_ + 1), pattern_);
   }
 
   void run(Block& b, FlushRef flush) const override {
@@ -203,27 +196,9 @@ class Lines final : public LineProcessor {
   }
 
   // True if text starts with a group of kGroup lines of fixed_ digits each
-  // ended by LF. With the vector unit, each 16-byte piece of the group is
-  // compared at once with its expected pattern: which bytes are digits and
-  // which LFs (a group spans kGroup x (fixed_ + 1) bytes, so the pieces tile
-  // it).
+  // ended by LF.
   bool fixedLines(const char* text) const {
-    const std::size_t n = fixed_, len = kGroup * (n + 1);
-#if defined(BCX_HAVE_SSE2)
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lf = _mm_set1_epi8('\n');
-    for (std::size_t c = 0; c < len / 16; ++c) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * c));
-      const __m128i d = _mm_sub_epi8(v, zero);
-      const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
-      const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-      if ((digits | ends << 16) != pattern_[c]) return false;
-    }
-    return true;
-#else
-    for (std::size_t i = 0; i < len; ++i)
-      if (i % (n + 1) == n ? text[i] != '\n' : !isDigit(text[i])) return false;
-    return true;
-#endif
+    return groupMatches(NativeScreen{}, text, kGroup * (fixed_ + 1), fixed_, pattern_);
   }
 
   // Lines of digits of any GTIN length ended by LF, each answered as the
@@ -248,8 +223,13 @@ class Lines final : public LineProcessor {
       if (p >= stop) return p;
       uint16_t ends[kChunk + 8];
       const std::size_t count = lineEnds(p, std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - p)), ends);
-      // Room for each record, " bad (expected D)" and a 16-byte copy's overrun.
-      char* o = b.out.room(count * 48);
+      // The lines are screened first, then answered, then written. The
+      // calculator takes one way for data of odd length and another for
+      // even, which lengths mixed at random would have the processor guess
+      // wrong a line in four: the lines are answered odd lengths first,
+      // even after. The records, written last, wait on no answer.
+      uint16_t odd[kChunk], even[kChunk];
+      std::size_t odds = 0, evens = 0;
       std::size_t start = 0, k = 0;
       bool other = false;  // a line the fast path does not take
       for (; k < count; ++k) {
@@ -261,8 +241,24 @@ class Lines final : public LineProcessor {
           other = true;
           break;
         }
-        o = putGtinRecord<kCommand>(o, line, n, len, b);
+        odd[odds] = static_cast<uint16_t>(k);
+        even[evens] = static_cast<uint16_t>(k);
+        odds += n % 2;
+        evens += 1 - n % 2;
         start = ends[k] + 1u;
+      }
+      int32_t check[kChunk];
+      const auto answer = [&](std::size_t i) {
+        const std::size_t from = i == 0 ? 0 : ends[i - 1] + 1u;
+        check[i] = gtinAnswer(p + from, ends[i] - from - extra);
+      };
+      for (std::size_t j = 0; j < odds; ++j) answer(odd[j]);
+      for (std::size_t j = 0; j < evens; ++j) answer(even[j]);
+      // Room for each record, " bad (expected D)" and a 16-byte copy's overrun.
+      char* o = b.out.room(k * 48);
+      for (std::size_t i = 0, from = 0; i < k; from = ends[i] + 1u, ++i) {
+        const std::size_t len = ends[i] - from;
+        o = putGtinRecord<kCommand>(o, p + from, len - extra, len, check[i], b);
       }
       b.lines += k;
       b.out.commit(o);
@@ -294,35 +290,14 @@ class Lines final : public LineProcessor {
   // block's slack keeps readable.
   static uint64_t lfMask(const char* p) {
     static_assert(kSlack >= 64, "the 64 bytes at any line stay readable");
-    uint64_t m = 0;
-#if defined(BCX_HAVE_SSE2)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int c = 0; c < 4; ++c) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * c));
-      m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * c);
-    }
-#else
-    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] == '\n') << i;
-#endif
-    return m;
+    return stream::lfMask(NativeScreen{}, p);
   }
 
   // True if the len bytes (at most 15) at line are digits.
-  static bool digitsOnly(const char* line, std::size_t len) {
-#if defined(BCX_HAVE_SSE2)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-    const uint32_t all = (uint32_t{1} << len) - 1;
-    return (digits & all) == all;
-#else
-    return allDigits(line, len);
-#endif
-  }
+  static bool digitsOnly(const char* line, std::size_t len) { return stream::digitsOnly(NativeScreen{}, line, len); }
 
-  // The record of a GTIN line of len bytes at line, n of them data digits.
-  template <Command kCommand>
-  static char* putGtinRecord(char* o, const char* line, std::size_t n, std::size_t len, Block& b) {
+  // The answer for the GTIN of n data digits at line (7 to 13).
+  static int32_t gtinAnswer(const char* line, std::size_t n) {
     using digits::Padded;
     // Every GTIN's check digit weighs 3 on the digit next to it and
     // alternates leftwards, which is the Standard 2 of 5 calculator's sum on
@@ -331,7 +306,13 @@ class Lines final : public LineProcessor {
     // The caller has screened n to 7..13: told so, the compiler keeps one
     // vector load of the sum and drops its longer cases.
     if (n > 13) __builtin_unreachable();
-    const int32_t check = check::std2of5<Padded>(line, Padded{line + n});
+    return check::std2of5<Padded>(line, Padded{line + n});
+  }
+
+  // The record of a GTIN line of len bytes at line, n of them data digits,
+  // whose answer is check.
+  template <Command kCommand>
+  static char* putGtinRecord(char* o, const char* line, std::size_t n, std::size_t len, int32_t check, Block& b) {
     if constexpr (kCommand == Command::kCheck) {
       o = putAnswer(o, check);
     } else if constexpr (kCommand == Command::kComplete) {
@@ -392,7 +373,7 @@ class Lines final : public LineProcessor {
   // Lines in a group of the fast path.
   static constexpr std::size_t kGroup = 16;
   // Bytes whose line ends the GTIN path finds at once.
-  static constexpr std::size_t kChunk = 1024;
+  static constexpr std::size_t kChunk = 2048;
   static_assert(kGroup % 16 == 0, "a group's span is whole 16-byte pieces");
   // The longest line the fast path takes (its copies move 32 bytes at most);
   // the longest fixed-length item, an SSCC with its check digit, has 18.
