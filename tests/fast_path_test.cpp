@@ -129,6 +129,20 @@ TEST(NumberReaderFastPath, AgreesOnIntegersOfEveryLength) {
       for (const char* ending : endings) expectReaderAgrees(prefix + body + ending);
 }
 
+// Up to 8 integer digits ended by a point with up to 2 fraction digits or
+// by an exponent of one digit, which the reader answers right after those
+// digits, and the endings one step past those forms, which it does not.
+TEST(NumberReaderFastPath, AgreesOnTheShortEndings) {
+  const char* const bodies[] = {"", "0", "00", "7", "42", "255", "1000", "2147", "99999999", "21474836", "123456789"};
+  const char* const prefixes[] = {"", "-", "+", " ", "0"};
+  const char* const endings[] = {".",   ".5",  ".25", ".99", ".125", ".5x", "..5", ".e1", ".5e1", "e0",
+                                 "e9",  "E5",  "d3",  "D1",  "e10",  "e+1", "e-1", "e",   "ex",   "e9x",
+                                 "e9.", "d.5", ".\x80"};
+  for (const char* body : bodies)
+    for (const char* prefix : prefixes)
+      for (const char* ending : endings) expectReaderAgrees(std::string(prefix) + body + ending);
+}
+
 // Any bytes, weighted toward those the grammar knows.
 TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   std::mt19937_64 rng(9);

@@ -142,6 +142,9 @@ BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64
   return readAfterInteger(p, c, text, m, sigBegin, intBegin, negative);
 }
 
+// The fraction digits that the head's own endings take on (readAfterHead).
+constexpr std::size_t kQuickFraction = 2;
+
 // After the head of n digits from p: the rest. Out of line, so that the
 // integers of up to 9 digits alone keep a short path of their own. The
 // count of leading zeros is not needed here (they run from intBegin to p);
@@ -154,7 +157,19 @@ BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t
   // All 9: the rest of the integer digits after them.
   if (n == kHeadDigits) return readAfterDigits(p + n, c, text, head, p, intBegin, negative);
   // Fewer digits: the head ended at c, which is not one.
-  return readAfterInteger(p + n, c, text, head, p, intBegin, negative);
+  const char* const after = p + n;
+  if (c == '.') {
+    // Up to 2 fraction digits and the end, as in prices: the value is the
+    // integer part (see readAfterInteger). A point needs a digit on one side.
+    std::size_t f = 1;
+    while (f <= kQuickFraction && isDigit(text.at(after + f))) ++f;
+    if (text.at(after + f) == '\0' && (n != 0 || f > 1)) return negative ? -static_cast<int32_t>(head) : static_cast<int32_t>(head);
+  } else if (((c | 0x20) == 'e' || (c | 0x20) == 'd') && n != 0) {
+    // One exponent digit and the end: head 10^d < 10^17, exact.
+    const unsigned d = digitOf(text.at(after + 1));
+    if (d < 10 && text.at(after + 2) == '\0') return clampMagnitude(uint64_t{head} * kPowersOfTen[d], negative);
+  }
+  return readAfterInteger(after, c, text, head, p, intBegin, negative);
 }
 
 // A text that starts with white space, a sign or zeros.
