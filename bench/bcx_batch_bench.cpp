@@ -145,7 +145,7 @@ std::string gs1File() {
     for (std::size_t k = 0; k < gtin.size(); ++k) sum += (gtin[gtin.size() - 1 - k] - '0') * (k % 2 == 0 ? 3 : 1);
     gtin += static_cast<char>('0' + (10 - sum % 10) % 10);
     std::vector<std::string> parts = {"(10)" + text(3, 10), "(21)" + text(4, 12), "(3103)" + digits(6),
-                                      "(17)" + date(), "(11)" + date(), "(15)" + date()};
+                                      "(17)" + date(),      "(11)" + date(),      "(15)" + date()};
     std::shuffle(parts.begin(), parts.end(), rng);
     parts.resize(2 + rng() % 3);
     if (i % 10 == 0) {
@@ -230,8 +230,8 @@ void BM_BatchVsWc(benchmark::State& state, std::string command, int jobs, bool t
   const long lines = gs1 ? kGs1Lines : kLines;
   const std::size_t threads = jobs == 0 ? benchCpus().size() : static_cast<std::size_t>(jobs);
   const std::string out = toFile ? std::string(BCX_BENCH_DIR) + "/bcx-batch-out.txt" : "/dev/null";
-  const std::vector<std::string> bcx{"taskset", "-c", cpuList(threads), BCX_TOOL_PATH, command, symbology,
-                                     "-j", std::to_string(threads)};
+  const std::vector<std::string> bcx{"taskset", "-c", cpuList(threads),       BCX_TOOL_PATH, command,
+                                     symbology, "-j", std::to_string(threads)};
   const std::vector<std::string> wc{"taskset", "-c", cpuList(1), "wc", "-l"};
   const char* baselineTool = std::getenv("BCX_BENCH_BASELINE");
   std::vector<std::string> baseline;
@@ -283,10 +283,9 @@ void BM_CompressedVsPipe(benchmark::State& state, std::string tool, std::string 
   const std::string path = compressedFile(tool);
   const std::string cpus = cpuList(static_cast<std::size_t>(jobs));
   const std::string j = std::to_string(jobs);
-  const std::vector<std::string> direct{"taskset", "-c", cpus, BCX_TOOL_PATH, "complete", "ean13", "-j", j,
-                                        "-i", path};
-  const std::vector<std::string> pipe{"taskset", "-c", cpus, "sh", "-c",
-                                      cat + " '" + path + "' | exec " + BCX_TOOL_PATH + " complete ean13 -j " + j};
+  const std::vector<std::string> direct{"taskset", "-c", cpus, BCX_TOOL_PATH, "complete", "ean13", "-j", j, "-i", path};
+  const std::vector<std::string> pipe{
+      "taskset", "-c", cpus, "sh", "-c", cat + " '" + path + "' | exec " + BCX_TOOL_PATH + " complete ean13 -j " + j};
   std::mt19937 rng(static_cast<unsigned>(jobs) * 13 + static_cast<unsigned>(tool.size()));
   std::vector<double> directTimes, pipeTimes;
   for (auto _ : state) {
@@ -312,14 +311,15 @@ void registerAll() {
   // The targets: -j1, -j2 and every CPU for each command, and -j1 to a file.
   for (const char* command : {"check", "complete", "verify"}) {
     for (int jobs : {1, 2, 0}) {
-      const std::string name = std::string("BatchVsWc/") + command + "/" + (jobs == 0 ? "all" : "j" + std::to_string(jobs));
+      const std::string name =
+          std::string("BatchVsWc/") + command + "/" + (jobs == 0 ? "all" : "j" + std::to_string(jobs));
       benchmark::RegisterBenchmark(name.c_str(), BM_BatchVsWc, command, jobs, false, std::string("ean13"))
           ->UseManualTime()
           ->Iterations(7)
           ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark((std::string("BatchVsWc/") + command + "/j1_to_file").c_str(), BM_BatchVsWc,
-                                 command, 1, true, std::string("ean13"))
+    benchmark::RegisterBenchmark((std::string("BatchVsWc/") + command + "/j1_to_file").c_str(), BM_BatchVsWc, command,
+                                 1, true, std::string("ean13"))
         ->UseManualTime()
         ->Iterations(7)
         ->Unit(benchmark::kMillisecond);

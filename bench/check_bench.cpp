@@ -24,14 +24,10 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"EAN-8", bcxGetEan8CheckDigit, "9638507"},
-    {"EAN-13", bcxGetEan13CheckDigit, "400638133393"},
-    {"UPC-A", bcxGetUpcACheckDigit, "03600029145"},
-    {"SSCC", bcxGetSSCCCheckChar, "10614141123456789"},
-    {"Std2of5", bcxGetStd2Of5CheckDigit, "1234567"},
-    {"Postnet", bcxGetPostnetCheckDigit, "555551237"},
-    {"Supp5", bcxGetSupp5CheckDigit, "24895"},
-    {"Supp2", bcxGetSupp2CheckDigit, "34"},
+    {"EAN-8", bcxGetEan8CheckDigit, "9638507"},      {"EAN-13", bcxGetEan13CheckDigit, "400638133393"},
+    {"UPC-A", bcxGetUpcACheckDigit, "03600029145"},  {"SSCC", bcxGetSSCCCheckChar, "10614141123456789"},
+    {"Std2of5", bcxGetStd2Of5CheckDigit, "1234567"}, {"Postnet", bcxGetPostnetCheckDigit, "555551237"},
+    {"Supp5", bcxGetSupp5CheckDigit, "24895"},       {"Supp2", bcxGetSupp2CheckDigit, "34"},
 };
 
 [[gnu::noinline]] int32_t BCX_CALL weightedFloor(const char* text) noexcept {

@@ -10,8 +10,8 @@
 
 #include "bcxlib.h"
 #include "bench_common.h"
-#include "digits/long_division.h"
 #include "common/text.h"
+#include "digits/long_division.h"
 
 namespace {
 

@@ -53,10 +53,11 @@ struct Check {
   Calculator calculator;
 };
 
-Check checks[] = {{"EAN-8", "bcxGetEan8CheckDigit", 7, nullptr},      {"EAN-13", "bcxGetEan13CheckDigit", 12, nullptr},
-                  {"UPC-A", "bcxGetUpcACheckDigit", 11, nullptr},     {"SSCC", "bcxGetSSCCCheckChar", 17, nullptr},
-                  {"Std2of5", "bcxGetStd2Of5CheckDigit", 7, nullptr}, {"Postnet", "bcxGetPostnetCheckDigit", 9, nullptr},
-                  {"Supp5", "bcxGetSupp5CheckDigit", 5, nullptr},     {"Supp2", "bcxGetSupp2CheckDigit", 2, nullptr}};
+Check checks[] = {
+    {"EAN-8", "bcxGetEan8CheckDigit", 7, nullptr},      {"EAN-13", "bcxGetEan13CheckDigit", 12, nullptr},
+    {"UPC-A", "bcxGetUpcACheckDigit", 11, nullptr},     {"SSCC", "bcxGetSSCCCheckChar", 17, nullptr},
+    {"Std2of5", "bcxGetStd2Of5CheckDigit", 7, nullptr}, {"Postnet", "bcxGetPostnetCheckDigit", 9, nullptr},
+    {"Supp5", "bcxGetSupp5CheckDigit", 5, nullptr},     {"Supp2", "bcxGetSupp2CheckDigit", 2, nullptr}};
 
 struct Library {
   decltype(&bcxDivStr) divStr;
@@ -122,9 +123,7 @@ char* libDivStr(const char* dividend, const char* divisor, char* quotient, char*
   return lib.divStr(dividend, divisor, quotient, remainder);
 }
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // A case: run(n) makes n rounds of `calls` calls each.
 struct Case {
@@ -170,8 +169,8 @@ int main(int argc, char** argv) {
     const char* divisor;
     bool plainToo;
   };
-  const Division divisions[] = {{128, "900", true},          {1024, "900", true},        {65536, "900", true},
-                                {1048576, "900", true},      {1024, "429496729", false}, {1048576, "429496729", false}};
+  const Division divisions[] = {{128, "900", true},     {1024, "900", true},        {65536, "900", true},
+                                {1048576, "900", true}, {1024, "429496729", false}, {1048576, "429496729", false}};
   // Reserved, so that the cases' references into them stay valid.
   std::vector<std::string> dividends;
   std::vector<std::vector<char>> quotients;

@@ -17,9 +17,9 @@
 // Expected: "d:HEX" for double results, else "t:HEX", the result as the C++
 // suites write it (decimal, the text, "(null)", "QUOTIENT REMAINDER").
 #include <bit>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -58,10 +58,10 @@ constexpr Signature signatureOf(R (*)(A...)) {
 }
 
 const Signature* find(std::string_view fn) {
-#define BCX_EXPORT(name, bytes)                                    \
-  if (fn == #name) {                                               \
-    static constexpr Signature s = signatureOf(&::name);           \
-    return &s;                                                     \
+#define BCX_EXPORT(name, bytes)                          \
+  if (fn == #name) {                                     \
+    static constexpr Signature s = signatureOf(&::name); \
+    return &s;                                           \
   }
 #include "frame/exports.inc"
 #undef BCX_EXPORT
@@ -112,12 +112,12 @@ std::string argument(const bcx::cases::Case& c, const char* kind, const char* a)
 
 int main() {
   std::string out;
-#define BCX_EXPORT(name, bytes)                                        \
-  {                                                                    \
-    const Signature& s = *find(#name);                                 \
-    out += std::string("fn\t") + #name + "\t" + #bytes + "\t" + s.result; \
+#define BCX_EXPORT(name, bytes)                                               \
+  {                                                                           \
+    const Signature& s = *find(#name);                                        \
+    out += std::string("fn\t") + #name + "\t" + #bytes + "\t" + s.result;     \
     for (int i = 0; i < s.arity; ++i) out += std::string("\t") + s.params[i]; \
-    out += "\n";                                                       \
+    out += "\n";                                                              \
   }
 #include "frame/exports.inc"
 #undef BCX_EXPORT

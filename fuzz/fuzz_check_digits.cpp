@@ -38,8 +38,8 @@ int32_t threeOnOdd(std::string_view t) {
 int32_t complement(int32_t s) { return (10 - s % 10) % 10; }
 
 void expectCheck(const char* fn, int32_t got, int32_t expect, std::string_view text) {
-  FUZZ_CHECK(got == expect, std::string(fn) + " of " + shown(text) + " gave " + std::to_string(got) +
-                                ", expected " + std::to_string(expect));
+  FUZZ_CHECK(got == expect, std::string(fn) + " of " + shown(text) + " gave " + std::to_string(got) + ", expected " +
+                                std::to_string(expect));
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   expectCheck("upcA", upcA, complement(threeOnEven(fitted(text, 11))), text);
   expectCheck("sscc", sscc, complement(threeOnEven(text)), text);
   const std::size_t last = text.size() - 1;
-  expectCheck("std2of5", std2of5, complement(weighted(text, [&](std::size_t i) { return (last - i) % 2 == 0 ? 3 : 1; })),
-              text);
+  expectCheck("std2of5", std2of5,
+              complement(weighted(text, [&](std::size_t i) { return (last - i) % 2 == 0 ? 3 : 1; })), text);
   expectCheck("postnet", postnet, complement(weighted(text, [](std::size_t) { return 1; })), text);
   expectCheck("supp5", supp5, weighted(text, [](std::size_t i) { return i % 2 == 0 ? 3 : 9; }) % 10, text);
   expectCheck("supp2", supp2, bcx::testing::exactReadLong(text) % 4, text);

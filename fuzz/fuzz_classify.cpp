@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(anySpecial == plainList(text, special), shown(text));
   FUZZ_CHECK(anyText == plainList(text, textChar), shown(text));
   // A text without a space is a list of one token.
-  if (text.find(' ') == std::string_view::npos)
-    FUZZ_CHECK(anySpecial == isSpecial && anyText == isText, shown(text));
+  if (text.find(' ') == std::string_view::npos) FUZZ_CHECK(anySpecial == isSpecial && anyText == isText, shown(text));
   return 0;
 }

@@ -21,8 +21,8 @@ namespace bcx::fuzz {
 }
 
 // FUZZ_CHECK(condition, detail): detail is a std::string built only on failure.
-#define FUZZ_CHECK(cond, detail) \
-  do {                           \
+#define FUZZ_CHECK(cond, detail)                                         \
+  do {                                                                   \
     if (!(cond)) ::bcx::fuzz::fail(#cond, __FILE__, __LINE__, (detail)); \
   } while (0)
 

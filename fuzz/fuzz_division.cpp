@@ -110,13 +110,15 @@ void checkCore(std::string_view dividend, uint32_t d) {
   HeapBytes plain(quotientRoom(dividend));
   const uint32_t rp = bcx::digits::divideDecimalPlain(in.view(), d, plain.data());
   FUZZ_CHECK(plain.holds(expect.quotient) && rp == expect.remainder,
-             "divideDecimalPlain " + about(dividend, d) + " gave " + shown(plain.view().substr(0, expect.quotient.size() + 1)) + " r " + std::to_string(rp));
+             "divideDecimalPlain " + about(dividend, d) + " gave " +
+                 shown(plain.view().substr(0, expect.quotient.size() + 1)) + " r " + std::to_string(rp));
   for (const Form& form : kFastForms) {
     HeapBytes fast(quotientRoom(dividend));
     const uint32_t rf = form.divide(in.view(), d, fast.data());
     FUZZ_CHECK(fast.holds(expect.quotient) && rf == expect.remainder,
-               std::string(form.name) + " " + about(dividend, d) + " gave " + shown(fast.view().substr(0, expect.quotient.size() + 1)) +
-                   " r " + std::to_string(rf) + ", expected " + shown(expect.quotient) + " r " + std::to_string(expect.remainder));
+               std::string(form.name) + " " + about(dividend, d) + " gave " +
+                   shown(fast.view().substr(0, expect.quotient.size() + 1)) + " r " + std::to_string(rf) +
+                   ", expected " + shown(expect.quotient) + " r " + std::to_string(expect.remainder));
     FUZZ_CHECK(fast.view() == plain.view(),
                std::string(form.name) + " wrote other bytes than divideDecimalPlain: " + about(dividend, d));
     FUZZ_CHECK(fast.untouchedFrom(expect.quotient.size() + 1),
@@ -131,11 +133,13 @@ void checkCore(std::string_view dividend, uint32_t d) {
     if (!dividend.empty()) std::memcpy(same.data(), dividend.data(), dividend.size());
     const uint32_t ri = form->divide({same.data(), dividend.size()}, d, same.data());
     FUZZ_CHECK(same.holds(expect.quotient) && ri == expect.remainder,
-               std::string(form->name) + " in place " + about(dividend, d) + " gave " + shown(same.view().substr(0, expect.quotient.size() + 1)));
+               std::string(form->name) + " in place " + about(dividend, d) + " gave " +
+                   shown(same.view().substr(0, expect.quotient.size() + 1)));
     const std::size_t after = expect.quotient.size() + 1;
     for (std::size_t i = after; i < same.size(); ++i) {
       const char before = i < dividend.size() ? dividend[i] : HeapBytes::kCanary;
-      FUZZ_CHECK(same.data()[i] == before, std::string(form->name) + " in place wrote past the quotient's NUL: " + about(dividend, d));
+      FUZZ_CHECK(same.data()[i] == before,
+                 std::string(form->name) + " in place wrote past the quotient's NUL: " + about(dividend, d));
     }
   }
 }
@@ -158,12 +162,13 @@ void checkLong(std::string_view dividend, uint32_t d) {
   bcx::digits::divideDecimalPlain({plainSame.data(), dividend.size()}, d, plainSame.data());
   for (const Form& form : kFastForms) {
     HeapBytes out(quotientRoom(dividend));
-    FUZZ_CHECK(form.divide(in.view(), d, out.data()) == rp && out.view() == plain.view(),
-               std::string(form.name) + " wrote other bytes than divideDecimalPlain on a long run: " + about(dividend, d));
+    FUZZ_CHECK(
+        form.divide(in.view(), d, out.data()) == rp && out.view() == plain.view(),
+        std::string(form.name) + " wrote other bytes than divideDecimalPlain on a long run: " + about(dividend, d));
     HeapBytes same = storage();
     FUZZ_CHECK(form.divide({same.data(), dividend.size()}, d, same.data()) == rp && same.view() == plainSame.view(),
-               std::string(form.name) + " in place wrote other bytes than divideDecimalPlain on a long run: " +
-                   about(dividend, d));
+               std::string(form.name) +
+                   " in place wrote other bytes than divideDecimalPlain on a long run: " + about(dividend, d));
   }
 }
 
@@ -210,7 +215,8 @@ void checkExported(std::string_view dividend, std::string_view divisorText) {
 
 uint32_t littleEndian(std::string_view b) {
   uint32_t v = 0;
-  for (std::size_t i = 0; i < 4 && i < b.size(); ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
+  for (std::size_t i = 0; i < 4 && i < b.size(); ++i)
+    v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
   return v;
 }
 
@@ -251,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint32_t n = littleEndian(all);
   HeapBytes out(bcx::kUnsignedTextRoom);
   FUZZ_CHECK(bcxConvertNumberToString(n, out.data()) == out.data(), std::to_string(n));
-  FUZZ_CHECK(out.result() == std::to_string(n) && out.untouchedAfterResult(), std::to_string(n) + " wrote " + shown(out.result()));
+  FUZZ_CHECK(out.result() == std::to_string(n) && out.untouchedAfterResult(),
+             std::to_string(n) + " wrote " + shown(out.result()));
   return 0;
 }

@@ -9,7 +9,7 @@ using namespace bcx::fuzz;
 
 namespace {
 
-using Filter = char*(BCX_CALL*)(const char*, char*) BCX_NOEXCEPT;
+using Filter = char*(BCX_CALL*)(const char*, char*)BCX_NOEXCEPT;
 
 bool printable(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E; }
 bool digit(char c) { return c >= '0' && c <= '9'; }

@@ -10,9 +10,9 @@
 
 #include "bcxlib.h"
 #include "digits/number_reader.h"
-#include "support/plain_reader.h"
 #include "fuzz_common.h"
 #include "support/exact_number.h"
+#include "support/plain_reader.h"
 
 using namespace bcx::fuzz;
 

@@ -87,9 +87,9 @@ std::optional<Input> inputFrom(const bcx::cases::Case& c, std::index_sequence<I.
 }
 
 std::optional<Input> inputOf(const bcx::cases::Case& c) {
-#define BCX_EXPORT(name, bytes)                                                                   \
-  if (std::strcmp(c.fn, #name) == 0)                                                             \
-    return inputFrom<decltype(&::name)>(                                                         \
+#define BCX_EXPORT(name, bytes)          \
+  if (std::strcmp(c.fn, #name) == 0)     \
+    return inputFrom<decltype(&::name)>( \
         c, std::make_index_sequence<std::tuple_size_v<bcx::invoke::Signature<decltype(&::name)>::Args>>());
 #include "frame/exports.inc"
 #undef BCX_EXPORT
@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bcx_fuzz_seeds OUTDIR\n");
     return 2;
   }
-#define BCX_EXPORT(name, bytes)                                                               \
-  if (std::none_of(std::begin(kFuzzed), std::end(kFuzzed),                                   \
-                   [](const Fuzzed& f) { return std::strcmp(f.fn, #name) == 0; }))           \
+#define BCX_EXPORT(name, bytes)                                                    \
+  if (std::none_of(std::begin(kFuzzed), std::end(kFuzzed),                         \
+                   [](const Fuzzed& f) { return std::strcmp(f.fn, #name) == 0; })) \
     std::fprintf(stderr, "bcx_fuzz_seeds: no fuzzer names %s; its rows seed the number fuzzer alone\n", #name);
 #include "frame/exports.inc"
 #undef BCX_EXPORT
@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     for (const auto& input : inputs) {
       char name[32];
       std::snprintf(name, sizeof name, "row-%04d", n++);
-      std::ofstream(out / fuzzer / name, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+      std::ofstream(out / fuzzer / name, std::ios::binary)
+          .write(input.data(), static_cast<std::streamsize>(input.size()));
     }
   }
   return 0;

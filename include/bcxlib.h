@@ -93,8 +93,8 @@ BCX_API char* BCX_CALL bcxConvertNumberToString(uint32_t number, char* out) BCX_
  * null, the remainder (room: 11). Exact for divisors 1..429496729, wraps
  * modulo 2^32 beyond. Returns quotient; null, writing nothing, if dividend,
  * divisor or quotient is null, or if a non-empty dividend meets divisor 0. */
-BCX_API char* BCX_CALL bcxDivStr(const char* dividend, const char* divisor,
-                                 char* quotient, char* remainder) BCX_NOEXCEPT;
+BCX_API char* BCX_CALL bcxDivStr(const char* dividend, const char* divisor, char* quotient,
+                                 char* remainder) BCX_NOEXCEPT;
 
 /* ---- Check characters ----------------------------------------------------- */
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/random_size.h"
 #include "bcxlib.h"
 #include "cases/expect_rows.h"
+#include "support/random_size.h"
 
 namespace {
 
@@ -65,8 +65,9 @@ TEST(AllocationEnd, EveryRowGivesItsResultAtEveryPlace) {
 std::string answers(const char* t) {
   std::string out = std::to_string(bcxGetLongFromString(t)) + ' ' + std::to_string(bcxGetSupp2CheckDigit(t)) + ' ' +
                     std::to_string(bcxIsTextChar(t)) + ' ' + std::to_string(bcxContainsSpecialChars(t)) + ' ' +
-                    std::to_string(bcxGetSymPos(t, "5")) + ' ' + std::to_string(bcxIsValidSymbol("0123456789+-.eE", t)) +
-                    ' ' + std::to_string(bcxGetSymPos(t, t)) + ' ' + std::to_string(bcxGetNumberOfDigitsAtStart(t));
+                    std::to_string(bcxGetSymPos(t, "5")) + ' ' +
+                    std::to_string(bcxIsValidSymbol("0123456789+-.eE", t)) + ' ' + std::to_string(bcxGetSymPos(t, t)) +
+                    ' ' + std::to_string(bcxGetNumberOfDigitsAtStart(t));
   std::vector<char> buffer(std::strlen(t) + 40, '\x5a');
   if (bcxFilterNumbers(t, buffer.data()) != nullptr) out += std::string(" ") + buffer.data();
   if (bcxCodewordToBinary(t, buffer.data()) != nullptr) out += std::string(" ") + buffer.data();
@@ -114,7 +115,8 @@ TEST(AllocationEnd, ReaderTextsAnswerAsWithRoomToSpare) {
 // above prove something only if a read past an allocation's last granule
 // faults: this fails if it does not.
 TEST(TaggedMemory, AReadOneGranulePastASmallAllocationFaults) {
-  if (std::getenv("BCX_REQUIRE_TAGGING") == nullptr) GTEST_SKIP() << "tagged memory not asked for (BCX_REQUIRE_TAGGING)";
+  if (std::getenv("BCX_REQUIRE_TAGGING") == nullptr)
+    GTEST_SKIP() << "tagged memory not asked for (BCX_REQUIRE_TAGGING)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {

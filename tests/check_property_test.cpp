@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/random_size.h"
 #include "bcxlib.h"
 #include "check/check_digits.h"
 #include "support/check_rules.h"
+#include "support/random_size.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST(CheckDigits, SsccWeighsAnyLengthFromTheFirstCharacter) {
 TEST(CheckDigits, Std2Of5AndPostnetWeighTheWholeText) {
   std::mt19937_64 rng(35);
   for (int iter = 0; iter < 5000; ++iter) {
-    const std::size_t len = iter % 50 == 0 ? 1 + bcx::testing::randomBelow(rng, 2000) : 1 + bcx::testing::randomBelow(rng, 40);
+    const std::size_t len =
+        iter % 50 == 0 ? 1 + bcx::testing::randomBelow(rng, 2000) : 1 + bcx::testing::randomBelow(rng, 40);
     const std::string data = randomDigits(rng, len);
     ASSERT_EQ(bcxGetStd2Of5CheckDigit(data.c_str()), mod10Weight3(data)) << data;
     ASSERT_EQ(bcxGetPostnetCheckDigit(data.c_str()), makeMultipleOf10(weightedFromRight(data, 1, 1))) << data;
@@ -130,8 +131,7 @@ TEST(CheckDigits, NonDigitDataCountsWithSignedCharacterValues) {
   for (int iter = 0; iter < 20000; ++iter) {
     const std::string data = randomBytes(rng, 1 + bcx::testing::randomBelow(rng, 30));
     const char* t = data.c_str();
-    for (const auto& f : kFixed)
-      ASSERT_EQ(f.fn(t), mod10Weight3(fitted(data, f.n))) << f.name << " " << iter;
+    for (const auto& f : kFixed) ASSERT_EQ(f.fn(t), mod10Weight3(fitted(data, f.n))) << f.name << " " << iter;
     ASSERT_EQ(bcxGetSSCCCheckChar(t), mod10Weight3(oddLength(data))) << iter;
     ASSERT_EQ(bcxGetStd2Of5CheckDigit(t), mod10Weight3(data)) << iter;
     ASSERT_EQ(bcxGetPostnetCheckDigit(t), makeMultipleOf10(weightedFromRight(data, 1, 1))) << iter;

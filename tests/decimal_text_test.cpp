@@ -26,8 +26,9 @@ void expectWritten(uint32_t n) {
 }
 
 TEST(DecimalText, EveryLengthAtItsEdges) {
-  std::vector<uint32_t> numbers = {0, 1, 9, 10, 11, 19, 20, 90, 99, 100, 101, 109, 110, 199, 200, 900, 990, 999,
-                                   1000, 1001, 4294967294u, 4294967295u, 2147483647u, 2147483648u};
+  std::vector<uint32_t> numbers = {0,   1,   9,    10,   11,          19,          20,          90,
+                                   99,  100, 101,  109,  110,         199,         200,         900,
+                                   990, 999, 1000, 1001, 4294967294u, 4294967295u, 2147483647u, 2147483648u};
   for (uint64_t p = 10; p <= 1000000000u; p *= 10) {
     numbers.push_back(static_cast<uint32_t>(p - 1));
     numbers.push_back(static_cast<uint32_t>(p));

@@ -36,7 +36,9 @@ struct Form {
 
 template <class Lanes>
 constexpr Form form(const char* name) {
-  return {name, bcx::digits::digitRun<Lanes, Terminated>, bcx::digits::digitRun<Lanes, Bounded>,
+  return {name,
+          bcx::digits::digitRun<Lanes, Terminated>,
+          bcx::digits::digitRun<Lanes, Bounded>,
           bcx::digits::runLength<bcx::digits::DigitBytes, Lanes, Terminated>,
           bcx::digits::runLength<bcx::digits::ZeroChars, Lanes, Terminated>,
           bcx::digits::runLength<bcx::digits::ZeroChars, Lanes, Bounded>};
@@ -90,7 +92,8 @@ void expectRunsAgree(const char (&block)[16], std::initializer_list<std::size_t>
         const DigitRun gotCut = f.runBounded(p, Bounded{p + end});
         ASSERT_EQ(gotCut.count, cut.count) << f.name << ' ' << shown << " end " << end;
         ASSERT_EQ(gotCut.value, cut.value) << f.name << ' ' << shown << " end " << end;
-        ASSERT_EQ(f.zerosBounded(p, Bounded{p + end}, 16), countedZeros(p, end)) << f.name << ' ' << shown << " end " << end;
+        ASSERT_EQ(f.zerosBounded(p, Bounded{p + end}, 16), countedZeros(p, end))
+            << f.name << ' ' << shown << " end " << end;
       }
     }
   }

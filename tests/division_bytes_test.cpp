@@ -19,10 +19,16 @@ struct ByteRow {
 };
 
 const ByteRow kRows[] = {
-    {std::string("1 "), "43", std::string("\0", 1), "10"},         // 10 - 16 wraps: 4294967290 / 43 = 99882960
+    {std::string("1 "), "43", std::string("\0", 1), "10"},  // 10 - 16 wraps: 4294967290 / 43 = 99882960
     {std::string("  "), "43", std::string("\0\0", 2), "0"},
     {std::string(" \x01"), "43", std::string("\0\xFF", 2), "12"},
-    {std::string("\x07" "71\xCF\xD5"), "3485744", std::string("\0" "1522", 5), "1173671"},
+    {std::string("\x07"
+                 "71\xCF\xD5"),
+     "3485744",
+     std::string("\0"
+                 "1522",
+                 5),
+     "1173671"},
 };
 
 constexpr char kCanary = '\x5a';

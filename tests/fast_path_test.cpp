@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "support/random_size.h"
 #include "bcxlib.h"
 #include "check/check_digits.h"
 #include "digits/number_reader.h"
-#include "support/plain_reader.h"
 #include "support/check_rules.h"
 #include "support/exact_number.h"
+#include "support/plain_reader.h"
+#include "support/random_size.h"
 
 namespace {
 
@@ -91,15 +91,14 @@ TEST(NumberReaderFastPath, AgreesAroundTheShortFormLimits) {
 // The values at the 32-bit bounds, where the direct reading clamps, and
 // just past its limits, where only the plain reader rounds right.
 TEST(NumberReaderFastPath, AgreesAtTheBounds) {
-  const char* const texts[] = {"999999999",     "-999999999",     "2147483647",   "2147483648",     "-2147483648",
-                               "-2147483649",   "214748364.7e1",  "214748364.8e1", "-214748364.8e1", "21474836.47e2",
-                               "2147483.648e3", "2e9",            "3e9",           "-3e9",           "1e10",
-                               "9e999",         "0.000001e6",     "1.5e-6",        "123456.789e-3",  "0e999",
-                               "-0.0",          "1e",             "1e+",           "1ex",            ".e5",
-                               "+.",            "9.999999e-1",    "999999999.9",   "0000000001",     "1.0000009",
+  const char* const texts[] = {"999999999", "-999999999", "2147483647", "2147483648", "-2147483648", "-2147483649",
+                               "214748364.7e1", "214748364.8e1", "-214748364.8e1", "21474836.47e2", "2147483.648e3",
+                               "2e9", "3e9", "-3e9", "1e10", "9e999", "0.000001e6", "1.5e-6", "123456.789e-3", "0e999",
+                               "-0.0", "1e", "1e+", "1ex", ".e5", "+.", "9.999999e-1", "999999999.9", "0000000001",
+                               "1.0000009",
                                // fractions of 7 and more places close to 1 round up near 2^30
-                               "999999999.99999999", "-999999999.99999999", "999999999.9999999",
-                               "536870911.99999999", "99999999999999999e-8", "999999999999999e-6",
+                               "999999999.99999999", "-999999999.99999999", "999999999.9999999", "536870911.99999999",
+                               "99999999999999999e-8", "999999999999999e-6",
                                // 19 and 20 significant digits, where a 64-bit gathering would wrap
                                "9999999999999999999", "18446744073709551615", "18446744073709551616",
                                "-18446744073709551616e-6", "1844674407370955161.6e1", "0.18446744073709551616e20",
@@ -118,9 +117,9 @@ TEST(NumberReaderFastPath, AgreesOnIntegersOfEveryLength) {
     bodies.push_back("1" + std::string(n - 1, '0'));
     bodies.push_back(std::string("31415926535897932384626433").substr(0, n));
   }
-  for (const char* edge : {"2147483647", "2147483648", "4294967295", "4294967296", "9223372036854775807",
-                           "9223372036854775808", "18446744073709551615", "18446744073709551616",
-                           "9999999999999999999"})
+  for (const char* edge :
+       {"2147483647", "2147483648", "4294967295", "4294967296", "9223372036854775807", "9223372036854775808",
+        "18446744073709551615", "18446744073709551616", "9999999999999999999"})
     bodies.push_back(edge);
   const char* const prefixes[] = {"", "-", "+", " ", "\t-", "0", "-00000000000000000"};
   const char* const endings[] = {"", ".", ".5", ".99999999999", "e0", "e-1", "D+2", "e", "x", ",5", "\x80", "0"};
@@ -135,9 +134,8 @@ TEST(NumberReaderFastPath, AgreesOnIntegersOfEveryLength) {
 TEST(NumberReaderFastPath, AgreesOnTheShortEndings) {
   const char* const bodies[] = {"", "0", "00", "7", "42", "255", "1000", "2147", "99999999", "21474836", "123456789"};
   const char* const prefixes[] = {"", "-", "+", " ", "0"};
-  const char* const endings[] = {".",   ".5",  ".25", ".99", ".125", ".5x", "..5", ".e1", ".5e1", "e0",
-                                 "e9",  "E5",  "d3",  "D1",  "e10",  "e+1", "e-1", "e",   "ex",   "e9x",
-                                 "e9.", "d.5", ".\x80"};
+  const char* const endings[] = {".",  ".5", ".25", ".99", ".125", ".5x", "..5", ".e1", ".5e1", "e0",  "e9",   "E5",
+                                 "d3", "D1", "e10", "e+1", "e-1",  "e",   "ex",  "e9x", "e9.",  "d.5", ".\x80"};
   for (const char* body : bodies)
     for (const char* prefix : prefixes)
       for (const char* ending : endings) expectReaderAgrees(std::string(prefix) + body + ending);
@@ -150,7 +148,8 @@ TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   for (int iter = 0; iter < 40000; ++iter) {
     std::string text;
     for (std::size_t n = rng() % 16; n > 0; --n) {
-      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255) : alphabet[bcx::testing::randomBelow(rng, alphabet.size())];
+      text += rng() % 8 == 0 ? static_cast<char>(1 + rng() % 255)
+                             : alphabet[bcx::testing::randomBelow(rng, alphabet.size())];
     }
     expectReaderAgrees(text);
   }
@@ -177,8 +176,8 @@ struct Calculator {
 };
 
 const Calculator kCalculators[] = {
-    {"EAN-8", bcxGetEan8CheckDigit}, {"EAN-13", bcxGetEan13CheckDigit},     {"UPC-A", bcxGetUpcACheckDigit},
-    {"SSCC", bcxGetSSCCCheckChar},   {"Std2of5", bcxGetStd2Of5CheckDigit}, {"Postnet", bcxGetPostnetCheckDigit},
+    {"EAN-8", bcxGetEan8CheckDigit},  {"EAN-13", bcxGetEan13CheckDigit},    {"UPC-A", bcxGetUpcACheckDigit},
+    {"SSCC", bcxGetSSCCCheckChar},    {"Std2of5", bcxGetStd2Of5CheckDigit}, {"Postnet", bcxGetPostnetCheckDigit},
     {"Supp5", bcxGetSupp5CheckDigit}, {"Supp2", bcxGetSupp2CheckDigit},
 };
 
@@ -187,7 +186,8 @@ const Calculator kCalculators[] = {
 TEST(CalculatorFastPath, FollowsEachRuleOnAnyText) {
   std::mt19937_64 rng(10);
   for (int iter = 0; iter < 30000; ++iter) {
-    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
+    const std::size_t len =
+        1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 20));
     std::string text(len, '0');
     const bool anyBytes = iter % 2 == 0;
     for (auto& c : text) c = anyBytes ? static_cast<char>(1 + rng() % 255) : static_cast<char>('0' + rng() % 10);
@@ -235,7 +235,8 @@ const CountedCalculator kCountedCalculators[] = {
 TEST(CalculatorFastPath, CountedFormsFollowEachRuleOnAnyText) {
   std::mt19937_64 rng(11);
   for (int iter = 0; iter < 30000; ++iter) {
-    const std::size_t len = 1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 40));
+    const std::size_t len =
+        1 + (iter % 4 == 0 ? bcx::testing::randomBelow(rng, 200) : bcx::testing::randomBelow(rng, 40));
     // No NUL after the text either: a counted reading must stop by
     // position. The bytes after it, as far as a padded reading may load,
     // are digits or any bytes, so that counting one of them shows.
@@ -259,8 +260,7 @@ TEST(CalculatorFastPath, CountedFormsFollowEachRuleOnAnyText) {
 TEST(CalculatorFastPath, FollowsEachRuleWhenSumsWrap) {
   std::string text(13000001, '\x80');
   text[5] = '7';
-  for (const auto& calc : kCalculators)
-    EXPECT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name;
+  for (const auto& calc : kCalculators) EXPECT_EQ(calc.exported(text.c_str()), ruleFor(calc.name, text)) << calc.name;
   for (const auto& calc : kCountedCalculators)
     EXPECT_EQ(calc.counted(text.data(), Counted{text.data() + text.size()}), ruleFor(calc.name, text))
         << calc.name << " (counted)";

@@ -17,13 +17,13 @@
 
 #include <gmp.h>
 
-#include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/chained_division.h"
 #include "digits/division_dispatch.h"
 #include "digits/long_division.h"
 #include "digits/word_division.h"
 #include "frame/buffer_sizes.h"
+#include "support/random_size.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ uint32_t randomExactDivisor(std::mt19937_64& rng) {
   uint32_t d = static_cast<uint32_t>(rng() & ((uint64_t{1} << bits) - 1)) | (uint32_t{1} << (bits - 1));
   return d > bcx::digits::kExactDivisorMax ? bcx::digits::kExactDivisorMax : d;
 }
-
 
 // bcxDivStr's quotient and remainder of dividend / d, in a buffer of the
 // documented room, against GMP's; and those of the 32-bit word kernel,
@@ -82,11 +81,10 @@ TEST(LongDivision, MatchesExactBigNumberDivision) {
 // text reads as one).
 constexpr uint32_t kWide = bcx::digits::kWideBlockDivisorMax;
 constexpr uint32_t kExact = bcx::digits::kExactDivisorMax;
-const uint32_t kEdgeDivisors[] = {1,         2,          3,        7,         10,          16,          899,
-                                  900,       901,
-                                  kWide - 1, kWide,      kWide + 1, 65536,    99991,       1000000,     16777216,
-                                  268435456, 300000007,  kExact - 1, kExact,  kExact + 1,  2147483648u, 4294967291u,
-                                  4294967295u};
+const uint32_t kEdgeDivisors[] = {1,          2,      3,          7,           10,          16,
+                                  899,        900,    901,        kWide - 1,   kWide,       kWide + 1,
+                                  65536,      99991,  1000000,    16777216,    268435456,   300000007,
+                                  kExact - 1, kExact, kExact + 1, 2147483648u, 4294967291u, 4294967295u};
 
 using Divide = uint32_t (*)(std::string_view, uint32_t, char*) noexcept;
 
@@ -161,7 +159,8 @@ TEST(LongDivision, FastPathEqualsPlainPathAtTheLargestRemainders) {
     const uint64_t first = top - (top % d + 1) % d;
     const std::string head = std::to_string(first);
     for (std::size_t tail : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}})
-      for (std::size_t blocks : std::initializer_list<std::size_t>{1, 2, 3, 8, 9, 2 * bcx::digits::kChainedFrom / 16 + 1})
+      for (std::size_t blocks :
+           std::initializer_list<std::size_t>{1, 2, 3, 8, 9, 2 * bcx::digits::kChainedFrom / 16 + 1})
         expectSameAsPlain(head + std::string(16 * blocks + tail, '9'), d);
   }
 }
@@ -271,9 +270,10 @@ TEST(LongDivision, ChainedChunksEqualPlainPath) {
     std::size_t zeros, length;
   };
   const Shape shapes[] = {
-      {0, chunk - 1},          {0, chunk + 15},      {0, chunk + 16},          {0, chunk + 17},
-      {0, 2 * chunk + 16},     {0, 2 * chunk + 47},  {0, 3 * chunk + 33},      {1, 2 * chunk + 20},
-      {15, 2 * chunk + 20},    {16, 2 * chunk + 16}, {17, 2 * chunk + 31},     {100, 3 * chunk},
+      {0, chunk - 1},          {0, chunk + 15},         {0, chunk + 16},
+      {0, chunk + 17},         {0, 2 * chunk + 16},     {0, 2 * chunk + 47},
+      {0, 3 * chunk + 33},     {1, 2 * chunk + 20},     {15, 2 * chunk + 20},
+      {16, 2 * chunk + 16},    {17, 2 * chunk + 31},    {100, 3 * chunk},
       {chunk, 2 * chunk + 16}, {chunk + 7, chunk + 40}, {3 * chunk + 5, 2 * chunk + 16},
   };
   for (const Shape& shape : shapes) {
@@ -298,8 +298,7 @@ TEST(LongDivision, ChainedChunksEqualPlainPathAroundNonDigits) {
   const std::string base = randomDigits(rng, 3 * chunk + 40);
   const char others[] = {'A', '/', ':', '\x80', '\xff', ' '};
   for (std::size_t at : {std::size_t{16}, std::size_t{17}, chunk / 4 + 3, chunk / 2 - 1, chunk / 2 + 16,
-                         3 * chunk / 4 + 5, chunk + 15, chunk + 16, 2 * chunk - 3, 2 * chunk + 100,
-                         3 * chunk + 16}) {
+                         3 * chunk / 4 + 5, chunk + 15, chunk + 16, 2 * chunk - 3, 2 * chunk + 100, 3 * chunk + 16}) {
     std::string dividend = base;
     dividend[at] = others[rng() % std::size(others)];
     expectSameAsPlain(dividend, kEdgeDivisors[rng() % std::size(kEdgeDivisors)]);
@@ -316,8 +315,9 @@ TEST(LongDivision, WordChainsEqualPlainPath) {
   constexpr std::size_t from = bcx::digits::kWordChainsFrom;
   constexpr std::size_t run = bcx::digits::kWordChainedRun;
   std::mt19937_64 rng(2048);
-  const std::size_t lengths[] = {16 + from - 16, 16 + from, 16 + from + 16, 16 + from + 17, 16 + run - 1, 16 + run,
-                                 16 + run + 16, 16 + run + from, 16 + 2 * run + from - 16, 16 + 3 * run + 40};
+  const std::size_t lengths[] = {
+      16 + from - 16, 16 + from,     16 + from + 16,  16 + from + 17,           16 + run - 1,
+      16 + run,       16 + run + 16, 16 + run + from, 16 + 2 * run + from - 16, 16 + 3 * run + 40};
   for (std::size_t length : lengths) {
     for (std::size_t zeros : {std::size_t{0}, std::size_t{9}, std::size_t{40}}) {
       const std::string dividend = std::string(zeros, '0') + randomDigits(rng, length);
@@ -352,13 +352,14 @@ TEST(LongDivision, QuotientOverlappingTheDividendFromBeforeEqualsPlainPath) {
     std::string plain(dividend.size() + 2, '\x5a');
     const uint32_t rp = bcx::digits::divideDecimalPlain(dividend, d, plain.data());
     const std::size_t length = std::strlen(plain.c_str());
-    for (std::size_t shift : {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{100},
-                              chunk + 3}) {
+    for (std::size_t shift :
+         {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{100}, chunk + 3}) {
       for (Divide divide : kFastForms) {
         std::string storage = std::string(shift, '#') + dividend + std::string(1, '\0');
         ASSERT_EQ(divide({storage.data() + shift, dividend.size()}, d, storage.data()), rp)
             << "divisor " << d << " shift " << shift;
-        ASSERT_EQ(storage.compare(0, length + 1, plain.c_str(), length + 1), 0) << "divisor " << d << " shift " << shift;
+        ASSERT_EQ(storage.compare(0, length + 1, plain.c_str(), length + 1), 0)
+            << "divisor " << d << " shift " << shift;
       }
     }
   }
@@ -371,8 +372,9 @@ TEST(LongDivision, LongRunsMatchExactBigNumberDivision) {
   std::mt19937_64 rng(4099);
   for (int iter = 0; iter < 80; ++iter) {
     const std::size_t zeros = iter % 4 == 0 ? bcx::testing::randomBelow(rng, 40) : 0;
-    const std::string dividend = std::string(zeros, '0') +
-                                 randomDigits(rng, static_cast<std::size_t>(1 + iter % 5) * chunk + bcx::testing::randomBelow(rng, 64));
+    const std::string dividend =
+        std::string(zeros, '0') +
+        randomDigits(rng, static_cast<std::size_t>(1 + iter % 5) * chunk + bcx::testing::randomBelow(rng, 64));
     const uint32_t d = iter % 8 == 0 ? kExact : randomExactDivisor(rng);
     expectSameAsGmp(dividend, d);
   }
@@ -437,7 +439,7 @@ TEST(LongDivision, FastPathEqualsPlainPathOnEveryInput) {
     }
     uint32_t d;
     switch (iter % 5) {
-      case 0: d = static_cast<uint32_t>(rng()); break;               // anywhere, wrap-around included
+      case 0: d = static_cast<uint32_t>(rng()); break;  // anywhere, wrap-around included
       case 1: d = 1 + static_cast<uint32_t>(rng() % 1000); break;
       case 2: d = bcx::digits::kExactDivisorMax - static_cast<uint32_t>(rng() % 3); break;
       case 3: d = bcx::digits::kExactDivisorMax + 1 + static_cast<uint32_t>(rng() % 3); break;

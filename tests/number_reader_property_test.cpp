@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "support/random_size.h"
 #include "bcxlib.h"
 #include "digits/number_reader.h"
+#include "support/random_size.h"
 
 #include <gmp.h>
 
@@ -108,7 +108,7 @@ int64_t pick(std::mt19937_64& rng) {
     case 0: return static_cast<int64_t>(rng() % 20);
     case 1: return 2147483647 - static_cast<int64_t>(rng() % 4);
     case 2: return 2147483648LL - static_cast<int64_t>(rng() % 4);
-    case 3: return int64_t{1} << (rng() % 32);           // powers of two: a narrower gap below
+    case 3: return int64_t{1} << (rng() % 32);  // powers of two: a narrower gap below
     case 4: return (int64_t{1} << (rng() % 32)) - 1;
     default: return static_cast<int64_t>(rng() % 2147483648u);
   }
@@ -123,9 +123,9 @@ TEST(NumberReader, ExactAtMidpointsBetweenDoublesNearIntegers) {
     if (v == 0) continue;
     std::string mid = midpointBelow(v);
     switch (rng() % 3) {
-      case 0: break;                               // the exact tie
+      case 0: break;                                                                     // the exact tie
       case 1: mid += std::string(bcx::testing::randomBelow(rng, 30), '0') + "1"; break;  // a hair above
-      default: {                                   // a hair below: lower the last digit
+      default: {  // a hair below: lower the last digit
         std::size_t last = mid.find_last_not_of('0');
         if (mid[last] != '.' && mid[last] != '0') {
           --mid[last];
@@ -183,11 +183,10 @@ TEST(NumberReader, ExactDecimalOfDoublesReadsBack) {
   }
 }
 
-
 // Texts whose reading a locale with a decimal comma, or a rounding mode other
 // than to-nearest, would change if the reader used either.
-const char* const kModeSensitive[] = {"12.75", "4.9999999999999999", "-2147483647.9999999", "2.5E+1",
-                                      "0.99999999999999999", "1,5"};
+const char* const kModeSensitive[] = {"12.75",  "4.9999999999999999",  "-2147483647.9999999",
+                                      "2.5E+1", "0.99999999999999999", "1,5"};
 const int32_t kModeSensitiveValues[] = {12, 5, -2147483647 - 1, 25, 1, 1};
 
 TEST(NumberReader, IgnoresTheFloatingPointRoundingMode) {
@@ -195,7 +194,8 @@ TEST(NumberReader, IgnoresTheFloatingPointRoundingMode) {
   for (int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
     ASSERT_EQ(std::fesetround(rounding), 0);
     for (std::size_t i = 0; i < std::size(kModeSensitive); ++i)
-      EXPECT_EQ(bcxGetLongFromString(kModeSensitive[i]), kModeSensitiveValues[i]) << kModeSensitive[i] << " " << rounding;
+      EXPECT_EQ(bcxGetLongFromString(kModeSensitive[i]), kModeSensitiveValues[i])
+          << kModeSensitive[i] << " " << rounding;
   }
   std::fesetround(mode);
 }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "support/random_size.h"
 #include "bcxlib.h"
+#include "support/random_size.h"
 
 namespace {
 
-using Filter = char*(BCX_CALL*)(const char*, char*) BCX_NOEXCEPT;
+using Filter = char*(BCX_CALL*)(const char*, char*)BCX_NOEXCEPT;
 
 unsigned codeOf(char c) { return static_cast<unsigned char>(c); }
 
@@ -44,8 +44,7 @@ constexpr std::size_t kSlack = 8;  // canary bytes past the room a filter may us
 std::string randomText(std::mt19937_64& rng, std::size_t n) {
   static const char kEdges[] = " ~/09:@AZ[`az{\x7F\x1F\x80\xA0\xB0\xC1\xE1\xFF";
   std::string s(n, 'x');
-  for (auto& c : s)
-    c = rng() % 3 == 0 ? kEdges[rng() % (sizeof kEdges - 1)] : static_cast<char>(1 + rng() % 255);
+  for (auto& c : s) c = rng() % 3 == 0 ? kEdges[rng() % (sizeof kEdges - 1)] : static_cast<char>(1 + rng() % 255);
   return s;
 }
 
@@ -120,9 +119,9 @@ TEST(InputScreen, FirstCharacterAloneDecides) {
 // list reader that read past a token's end would disagree.
 TEST(CodeLists, AnswerAsTheirSingleCodeFunctionOnEachToken) {
   static const char* const kTokens[] = {
-      "",     "",      "13",   "65",    "48",    "300",  "-4",    "-5",     "x",      "\t",
-      "\t\t", "\t\t\t\t", "\n\v", "1000",  "0065",  "1299", "0013",  "-0001",  "6.5e1",  "31.9",
-      "255",  "256",   "127",  "126.5", "13abc", "+",    "1e2",   "99999999999", "\xA0", "-0.5",
+      "",     "",         "13",   "65",    "48",    "300",  "-4",   "-5",          "x",     "\t",
+      "\t\t", "\t\t\t\t", "\n\v", "1000",  "0065",  "1299", "0013", "-0001",       "6.5e1", "31.9",
+      "255",  "256",      "127",  "126.5", "13abc", "+",    "1e2",  "99999999999", "\xA0",  "-0.5",
   };
   std::mt19937_64 rng(44);
   for (int iter = 0; iter < 20000; ++iter) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/random_size.h"
 #include "common/text_scan.h"
+#include "support/random_size.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "digits/high_multiply.h"
 #include "common/byte_order.h"
+#include "digits/high_multiply.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ const HighRow kHighRows[] = {
     {UINT64_MAX, 2, 1},
     {uint64_t{1} << 32, uint64_t{1} << 32, 1},
     {0xFFFFFFFFu, 0xFFFFFFFFu, 0},
-    {0x1FFFFFFFFu, 0x1FFFFFFFFu, 3},                           // (2^33 - 1)^2 = 2^66 - 2^34 + 1
+    {0x1FFFFFFFFu, 0x1FFFFFFFFu, 3},  // (2^33 - 1)^2 = 2^66 - 2^34 + 1
     {0xFFFFFFFF00000001u, 0xFFFFFFFF00000001u, 0xFFFFFFFE00000002u},
     {uint64_t{1} << 63, uint64_t{1} << 63, uint64_t{1} << 62},
     {0x8000000000000001u, 0xFFFFFFFFFFFFFFFFu, 0x8000000000000000u},
-    {0xFFFFFFFFu, 0x100000001u, 0},                            // 2^64 - 1: one short of a carry
-    {0x100000001u, 0x100000000u, 1},                           // 2^64 + 2^32
+    {0xFFFFFFFFu, 0x100000001u, 0},   // 2^64 - 1: one short of a carry
+    {0x100000001u, 0x100000000u, 1},  // 2^64 + 2^32
     {0x123456789ABCDEF0u, 0x0FEDCBA987654321u, 0x0121FA00AD77D742u},
 };
 

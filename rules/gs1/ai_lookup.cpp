@@ -1,8 +1,8 @@
 #include <array>
 #include <cstdint>
 
-#include "cset.h"
 #include "bcx/gs1.h"
+#include "cset.h"
 
 namespace bcx::gs1 {
 namespace {
@@ -30,9 +30,7 @@ struct AiIndex {
         slot(e.first.size())[v] = static_cast<int16_t>(i);
     }
   }
-  int16_t* slot(std::size_t digits) {
-    return digits == 2 ? two.data() : digits == 3 ? three.data() : four.data();
-  }
+  int16_t* slot(std::size_t digits) { return digits == 2 ? two.data() : digits == 3 ? three.data() : four.data(); }
 };
 
 // Made when the program starts, from the constant table.
@@ -41,7 +39,7 @@ const AiIndex kIndex;
 }  // namespace
 
 const AiEntry* findAi(unsigned code, std::size_t digits) {
-  const int16_t i = digits == 2 ? kIndex.two[code % 100]
+  const int16_t i = digits == 2   ? kIndex.two[code % 100]
                     : digits == 3 ? kIndex.three[code % 1000]
                                   : kIndex.four[code % 10000];
   return i < 0 ? nullptr : &aiEntries()[static_cast<std::size_t>(i)];

@@ -16,8 +16,7 @@ void readBracketed(std::string_view s, Message& m) {
       code = code * 10 + static_cast<unsigned>(s[aiEnd] - '0');
     if (aiEnd - aiStart < 2 || aiEnd - aiStart > 4)
       return m.invalid(aiStart, "an application identifier has 2 to 4 digits");
-    if (aiEnd == s.size() || s[aiEnd] != ')')
-      return m.invalid(aiEnd, "expected ')' after the application identifier");
+    if (aiEnd == s.size() || s[aiEnd] != ')') return m.invalid(aiEnd, "expected ')' after the application identifier");
     const std::string_view ai = s.substr(aiStart, aiEnd - aiStart);
     const AiEntry* entry = findAi(code, ai.size());
     const std::size_t dataStart = aiEnd + 1;

@@ -23,8 +23,9 @@ void check(std::string_view item, Message& m) {
   else if (item[0] == ']') readScanData(item, m);
   else if (startsWithNoCase(item, "http://") || startsWithNoCase(item, "https://")) readDigitalLink(item, m);
   else
-    return m.invalid(0, "expected '(' and an AI (bracketed), ']' and a symbology identifier (scan data), "
-                        "or http:// or https:// (a Digital Link URI)");
+    return m.invalid(0,
+                     "expected '(' and an AI (bracketed), ']' and a symbology identifier (scan data), "
+                     "or http:// or https:// (a Digital Link URI)");
   if (m.verdict == Verdict::kInvalid) return;
   std::string why;  // filled only when a rule breaks
   for (std::size_t i = 0; i < m.size() && m.verdict == Verdict::kOk; ++i) {

@@ -79,8 +79,8 @@ bool gcp(std::string_view d, std::string& why) {
   if (d.size() < kMinGcp) return fail(why, "too short for a GS1 Company Prefix (4 digits)");
   for (std::size_t i = 0; i < kMinGcp; ++i)
     if (!isDigitChar(d[i]))
-      return fail(why, "no GS1 Company Prefix: character " + std::to_string(i + 1) + " " + shown(d[i]) +
-                           " is not a digit");
+      return fail(why,
+                  "no GS1 Company Prefix: character " + std::to_string(i + 1) + " " + shown(d[i]) + " is not a digit");
   return true;
 }
 
@@ -227,8 +227,8 @@ struct CouponReader {
   }
   bool skip(std::string_view field, std::size_t n) {
     if (d.size() - at < n)
-      return fail(why, std::string(field) + " needs " + std::to_string(n) + " digits, has " +
-                           std::to_string(d.size() - at));
+      return fail(why,
+                  std::string(field) + " needs " + std::to_string(n) + " digits, has " + std::to_string(d.size() - at));
     at += n;
     return true;
   }
@@ -295,7 +295,8 @@ bool couponCode(std::string_view d, std::string& why) {
   if (r.more() && r.peek() == '4') {
     ++r.at;
     if (!r.date("start date", start)) return false;
-    if (!expiry.empty() && start > expiry) return fail(why, "expiration date " + expiry + " before start date " + start);
+    if (!expiry.empty() && start > expiry)
+      return fail(why, "expiration date " + expiry + " before start date " + start);
   }
   if (r.more() && r.peek() == '5') {
     ++r.at;
@@ -320,8 +321,8 @@ bool couponPosOffer(std::string_view d, std::string& why) {
   if (!allDigits(d)) return fail(why, "a coupon code is all digits");
   CouponReader r{d, 0, why};
   char c;
-  if (!r.digit("format code", "01", c) || !r.vliField("funder ID", "0123456", 6, false) ||
-      !r.skip("offer code", 6) || !r.vliField("serial number", "0123456789", 6, false))
+  if (!r.digit("format code", "01", c) || !r.vliField("funder ID", "0123456", 6, false) || !r.skip("offer code", 6) ||
+      !r.vliField("serial number", "0123456789", 6, false))
     return false;
   if (r.more()) return fail(why, "data after the serial number, from character " + std::to_string(r.at + 1));
   return true;
@@ -445,8 +446,7 @@ bool lint(Linter l, std::string_view d, std::string& why) {
       if (d != "0") return fail(why, "must be 0, not \"" + std::string(d) + "\"");
       return true;
     case Linter::kNonzero:
-      if (allDigits(d) && d.find_first_not_of('0') == std::string_view::npos)
-        return fail(why, "may not be all zeros");
+      if (allDigits(d) && d.find_first_not_of('0') == std::string_view::npos) return fail(why, "may not be all zeros");
       return true;
     case Linter::kNozeroprefix:
       if (!allDigits(d)) return fail(why, "needs digits");

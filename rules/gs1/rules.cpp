@@ -112,7 +112,8 @@ bool checkAssociations(const Message& m, std::string& why) {
     for (const auto& p : rulesOf(*m.entry(i)).excludes) {
       const std::size_t other = present(p, i);
       if (other != n)
-        return fail(why, "(" + std::string(m.ai(i)) + ") and (" + std::string(m.ai(other)) + ") may not stand together");
+        return fail(why,
+                    "(" + std::string(m.ai(i)) + ") and (" + std::string(m.ai(other)) + ") may not stand together");
     }
   }
   for (std::size_t i = 0; i < n; ++i) {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bcx/gs1_ai_table.h"
 #include "bcx/gs1.h"
+#include "bcx/gs1_ai_table.h"
 
 namespace bcx::gs1 {
 

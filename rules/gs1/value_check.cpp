@@ -74,7 +74,7 @@ bool checkValue(const AiEntry& entry, std::string_view ai, std::string_view valu
       part = value.substr(at);  // only the last component varies
     }
     // The common sets are tested here at once; inCset says what is wrong.
-    const bool plainly = c.cset == Cset::kNumeric ? allDigits(part)
+    const bool plainly = c.cset == Cset::kNumeric  ? allDigits(part)
                          : c.cset == Cset::kCset82 ? allInClass(part, kCset82Bit)
                                                    : false;
     if (!plainly && !inCset(c.cset, part, why)) return reason(k, why);

@@ -42,12 +42,8 @@ bool isValid(std::string_view code) noexcept {
   return expected != '\0' && given == expected;
 }
 
-bool isValidIsbn10(std::string_view code) noexcept {
-  return code.size() == kIsbn10DataLength + 1 && isValid(code);
-}
+bool isValidIsbn10(std::string_view code) noexcept { return code.size() == kIsbn10DataLength + 1 && isValid(code); }
 
-bool isValidIssn(std::string_view code) noexcept {
-  return code.size() == kIssnDataLength + 1 && isValid(code);
-}
+bool isValidIssn(std::string_view code) noexcept { return code.size() == kIssnDataLength + 1 && isValid(code); }
 
 }  // namespace bcx::mod11

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/wrapping_integers.h"
 #include "digits/digit_sums.h"
 #include "digits/number_reader.h"
-#include "common/wrapping_integers.h"
 
 namespace bcx::check {
 
@@ -153,8 +153,7 @@ inline int32_t supp2(const char* text) noexcept {
   // The add-on's own data, two digits and nothing after them, is its value
   // mod 4 at once; everything else is the number the reader makes of it.
   // Each byte is read only once the one before it was a digit.
-  if (isDigit(text[0]) && isDigit(text[1]) && text[2] == '\0')
-    return (10 * (text[0] - '0') + (text[1] - '0')) & 3;
+  if (isDigit(text[0]) && isDigit(text[1]) && text[2] == '\0') return (10 * (text[0] - '0') + (text[1] - '0')) & 3;
   const int32_t number = digits::readLongText(text);
   return number >= 0 ? number & 3 : number % 4;  // the remainder keeps the number's sign
 }

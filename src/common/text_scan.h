@@ -110,6 +110,8 @@ inline const char* findTextTwoWay(const char* text, const char* needle) noexcept
 }  // namespace scan
 
 // The length of a NUL-terminated text.
-inline std::size_t textLength(const char* text) noexcept { return static_cast<std::size_t>(scan::findEnd(text) - text); }
+inline std::size_t textLength(const char* text) noexcept {
+  return static_cast<std::size_t>(scan::findEnd(text) - text);
+}
 
 }  // namespace bcx

@@ -24,7 +24,8 @@ struct NarrowBlocks {
   // The chunk's numbers into value, and into left the remainder that each
   // segment but the last leaves from 0; false if any character is not a
   // digit.
-  static bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1], const BlockDivisor& steps) noexcept {
+  static bool firstPass(const char* p, Values& value, uint64_t (&left)[kChains - 1],
+                        const BlockDivisor& steps) noexcept {
     bool digits = true;
     for (std::size_t i = 0; i < kSegmentBlocks; i += 2) {
 #pragma GCC unroll 4

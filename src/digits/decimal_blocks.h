@@ -19,10 +19,23 @@ namespace bcx::digits {
 constexpr uint64_t kTen8 = 100000000u;
 
 // 10^k for k = 0..16: the place of a run of k digits.
-inline constexpr uint64_t kPowersOfTen[17] = {1u,          10u,          100u,          1000u,          10000u,
-                                              100000u,     1000000u,     10000000u,     kTen8,          kTen8 * 10u,
-                                              kTen8 * 100u, kTen8 * 1000u, kTen8 * 10000u, kTen8 * 100000u, kTen8 * 1000000u,
-                                              kTen8 * 10000000u, kTen8 * kTen8};
+inline constexpr uint64_t kPowersOfTen[17] = {1u,
+                                              10u,
+                                              100u,
+                                              1000u,
+                                              10000u,
+                                              100000u,
+                                              1000000u,
+                                              10000000u,
+                                              kTen8,
+                                              kTen8 * 10u,
+                                              kTen8 * 100u,
+                                              kTen8 * 1000u,
+                                              kTen8 * 10000u,
+                                              kTen8 * 100000u,
+                                              kTen8 * 1000000u,
+                                              kTen8 * 10000000u,
+                                              kTen8* kTen8};
 
 // SWAR on 64-bit words, the first character in the lowest byte: for the
 // short tails everywhere, and for whole blocks where SSE2 is missing.

@@ -6,8 +6,7 @@
 namespace bcx::digits {
 namespace {
 
-constexpr uint32_t kPowers[10] = {1u,      10u,      100u,      1000u,      10000u,
-                                  100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+constexpr uint32_t kPowers[10] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
 
 // "00" to "99", so that each division by 100 places two digits at once.
 struct Pairs {

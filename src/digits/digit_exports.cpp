@@ -1,11 +1,11 @@
 // Exported digit-string functions: the absent-input tests, then the work on
 // the NUL-terminated text (a bounded view for the division).
 #include "bcxlib.h"
+#include "common/text.h"
 #include "digits/decimal_text.h"
 #include "digits/digit_sums.h"
 #include "digits/long_division.h"
 #include "digits/number_reader.h"
-#include "common/text.h"
 
 using namespace bcx;
 
@@ -41,9 +41,7 @@ int32_t BCX_CALL bcxGetNumberOfDigitsAtStart(const char* text) noexcept {
 
 int32_t BCX_CALL bcxGetLongFromDouble(double value) noexcept { return digits::longFromDouble(value); }
 
-int32_t BCX_CALL bcxGetLongFromString(const char* text) noexcept {
-  return longFromText(text);
-}
+int32_t BCX_CALL bcxGetLongFromString(const char* text) noexcept { return longFromText(text); }
 
 char* BCX_CALL bcxConvertNumberToString(uint32_t number, char* out) noexcept {
   if (out == nullptr) return nullptr;

@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digits/decimal_blocks.h"
 #include "common/aligned_blocks.h"
 #include "common/byte_order.h"
+#include "digits/decimal_blocks.h"
 #include "digits/text_kinds.h"
 
 namespace bcx::digits {

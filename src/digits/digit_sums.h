@@ -11,10 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digits/decimal_blocks.h"
-#include "digits/text_kinds.h"
 #include "common/byte_order.h"
 #include "common/text.h"
+#include "digits/decimal_blocks.h"
+#include "digits/text_kinds.h"
 #if defined(BCX_HAVE_SSE2)
 #include "digits/x86/digit_sums_sse2.h"
 #endif
@@ -30,7 +30,9 @@ struct TextSums {
   int32_t odd;
   std::size_t length;
 
-  int32_t total() const noexcept { return static_cast<int32_t>(static_cast<uint32_t>(even) + static_cast<uint32_t>(odd)); }
+  int32_t total() const noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(even) + static_cast<uint32_t>(odd));
+  }
 };
 
 template <class Text>

@@ -12,9 +12,9 @@
 namespace bcx::digits {
 
 struct Division {
-  uint32_t r = 0;       // the running remainder, modulo 2^32
-  std::size_t k = 0;    // quotient characters written
-  bool started = false; // a quotient character has been written
+  uint32_t r = 0;        // the running remainder, modulo 2^32
+  std::size_t k = 0;     // quotient characters written
+  bool started = false;  // a quotient character has been written
 
   void step(char c, uint32_t divisor, char* quotient) noexcept {
     r = 10u * r + static_cast<uint32_t>(digitValue(c));

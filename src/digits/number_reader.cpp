@@ -25,7 +25,8 @@ int32_t valueOf(const Mantissa& m, std::size_t z, int64_t exponent, bool negativ
   if (point > 10) return negative ? kMin : kMax;
 
   uint64_t whole = 0;
-  for (int64_t i = 0; i < point; ++i) whole = whole * 10 + static_cast<uint64_t>(m.at(z + static_cast<std::size_t>(i)) - '0');
+  for (int64_t i = 0; i < point; ++i)
+    whole = whole * 10 + static_cast<uint64_t>(m.at(z + static_cast<std::size_t>(i)) - '0');
   if (!negative && whole >= static_cast<uint64_t>(kMax)) return kMax;
   if (negative && whole >= uint64_t{2147483648u}) return kMin;
 

@@ -137,7 +137,8 @@ BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64
     gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
     // Integers alone: exact below 10^19, and beyond the range above.
     if (c == '\0')
-      return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax) : clampMagnitude(m, negative);
+      return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax)
+                                                                : clampMagnitude(m, negative);
   }
   return readAfterInteger(p, c, text, m, sigBegin, intBegin, negative);
 }
@@ -163,7 +164,8 @@ BCX_OUT_OF_LINE int32_t readAfterHead(const char* p, char c, Text text, uint32_t
     // integer part (see readAfterInteger). A point needs a digit on one side.
     std::size_t f = 1;
     while (f <= kQuickFraction && isDigit(text.at(after + f))) ++f;
-    if (text.at(after + f) == '\0' && (n != 0 || f > 1)) return negative ? -static_cast<int32_t>(head) : static_cast<int32_t>(head);
+    if (text.at(after + f) == '\0' && (n != 0 || f > 1))
+      return negative ? -static_cast<int32_t>(head) : static_cast<int32_t>(head);
   } else if (((c | 0x20) == 'e' || (c | 0x20) == 'd') && n != 0) {
     // One exponent digit and the end: head 10^d < 10^17, exact.
     const unsigned d = digitOf(text.at(after + 1));

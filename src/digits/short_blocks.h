@@ -23,11 +23,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/byte_order.h"
 #include "digits/decimal_blocks.h"
 #include "digits/division_state.h"
 #include "digits/high_multiply.h"
 #include "digits/long_division.h"
-#include "common/byte_order.h"
 
 namespace bcx::digits {
 
@@ -190,6 +190,5 @@ inline void divideTail(Division& state, const char* p, std::size_t n, uint32_t d
     state.steps(p, n, divisor.d, quotient);
   }
 }
-
 
 }  // namespace bcx::digits

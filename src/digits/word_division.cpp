@@ -37,7 +37,6 @@ namespace {
 
 using namespace words;
 
-
 // The number of decimal digits of 1 <= q < 10^8 (as decimalDigits).
 inline std::size_t decimalDigits32(uint32_t q) noexcept {
   const auto t = (static_cast<std::size_t>(std::bit_width(q)) * 1233) >> 12;
@@ -127,8 +126,7 @@ inline void dividePiece(Division& state, const char* p, std::size_t n, uint32_t 
 // chains, once the quotient has started: r is the running remainder, out
 // where the quotient goes. On return p, out and r stand after the runs done,
 // which may be none.
-[[gnu::noinline]] void divideWordChains(uint32_t& r, const char*& p, char*& out, const char* end,
-                                        uint32_t d) noexcept {
+[[gnu::noinline]] void divideWordChains(uint32_t& r, const char*& p, char*& out, const char* end, uint32_t d) noexcept {
   // Addresses as numbers: the two buffers need not be one object.
   if (reinterpret_cast<uintptr_t>(out) > reinterpret_cast<uintptr_t>(p) &&
       reinterpret_cast<uintptr_t>(out) < reinterpret_cast<uintptr_t>(end))
@@ -214,8 +212,7 @@ uint32_t divideDecimalWords(std::string_view dividend, uint32_t d, char* quotien
   uint32_t r = state.r;
   char* out = quotient + state.k;
   while (p != end) {
-    if (static_cast<std::size_t>(end - p) >= kWordChainsFrom)
-      divideWordChains(r, p, out, end, d);
+    if (static_cast<std::size_t>(end - p) >= kWordChainsFrom) divideWordChains(r, p, out, end, d);
     uint32_t a, b;
     for (; p != end && read16Halves(p, a, b); p += 16, out += 16) {
       const uint32_t qa = blockStep(r, a, 8, d);

@@ -42,7 +42,8 @@ constexpr std::size_t kMinSegmentPlaces = 8;
 // The loops over the chains are unrolled whole (#pragma GCC unroll), so
 // that each chain's remainder stays in a register at -O2 as at -O3.
 static_assert(kWordChains == 4, "the chains' loops are unrolled by 4");
-static_assert(kWordChainsFrom == 8 * kWordChains * kMinSegmentPlaces && kWordChainedRun == 8 * kWordChains * kMaxSegmentPlaces);
+static_assert(kWordChainsFrom == 8 * kWordChains * kMinSegmentPlaces &&
+              kWordChainedRun == 8 * kWordChains * kMaxSegmentPlaces);
 static_assert(kMaxSegmentPlaces % 2 == 0 && kMinSegmentPlaces % 2 == 0, "places are read two at a time");
 
 // a b mod d, for a, b < d: the product's high word is below d.

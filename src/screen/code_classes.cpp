@@ -1,7 +1,7 @@
 #include "screen/code_classes.h"
 
-#include "digits/number_reader.h"
 #include "common/text_scan.h"
+#include "digits/number_reader.h"
 
 namespace bcx::screen {
 

@@ -32,9 +32,7 @@ char* BCX_CALL bcxGetCode128RefinedData(const char* text, char* out) noexcept {
   return filterExport(text, out, screen::isPrintableAscii);
 }
 
-char* BCX_CALL bcxFilterNumbers(const char* text, char* out) noexcept {
-  return filterExport(text, out, isDigit);
-}
+char* BCX_CALL bcxFilterNumbers(const char* text, char* out) noexcept { return filterExport(text, out, isDigit); }
 
 char* BCX_CALL bcxFilterAlphaNum(const char* text, char* out) noexcept {
   return filterExport(text, out, screen::isAsciiAlnum);

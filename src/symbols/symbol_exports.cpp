@@ -1,7 +1,7 @@
 // Exported codeword, symbol and extreme functions.
 #include "bcxlib.h"
-#include "digits/number_reader.h"
 #include "common/text.h"
+#include "digits/number_reader.h"
 #include "symbols/symbols.h"
 
 using namespace bcx;

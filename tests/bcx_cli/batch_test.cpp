@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "batch.h"
-#include "stream_run.h"
-#include "stream/block.h"
 #include "common/text.h"
 #include "items.h"
 #include "messages.h"
 #include "records.h"
+#include "stream/block.h"
+#include "stream_run.h"
 
 namespace {
 
@@ -74,7 +74,6 @@ Printed reference(const Job& job, std::string input) {
   }
   return p;
 }
-
 
 // Lines of every kind: good data and codes, wrong lengths, non-digits, a
 // NUL, empty lines, trailing blanks, LF, CRLF and CR ends, some lines far
@@ -133,17 +132,20 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
                               {Command::kComplete, "issn", Format::kCsv, false, false, true},
                               {Command::kVerify, "gs1", Format::kJsonl}};
   for (const auto& setting : settings) {
-    const Job job{setting.command, findSymbology(setting.symbology), setting.format, setting.compact,
-                  setting.badOnly, setting.silent, setting.summary};
+    const Job job{setting.command, findSymbology(setting.symbology),
+                  setting.format,  setting.compact,
+                  setting.badOnly, setting.silent,
+                  setting.summary};
     ASSERT_NE(job.symbology, nullptr);
-    const std::size_t typical = job.symbology->dataLength == 0 ? 9 : job.symbology->dataLength +
-                                                                         (setting.command == Command::kVerify ? 1 : 0);
+    const std::size_t typical =
+        job.symbology->dataLength == 0 ? 9 : job.symbology->dataLength + (setting.command == Command::kVerify ? 1 : 0);
     for (bool finalNewline : {true, false}) {
       // Tiny blocks make a block per byte or two: a shorter input there.
       const std::string small = mixedInput(rng, 150, typical, 4, finalNewline);
       const std::string large = mixedInput(rng, 3000, typical, 300, finalNewline);
       const std::string clean = mixedInput(rng, 4000, typical, 300, finalNewline, 1000);
-      const Printed wantSmall = reference(job, small), wantLarge = reference(job, large), wantClean = reference(job, clean);
+      const Printed wantSmall = reference(job, small), wantLarge = reference(job, large),
+                    wantClean = reference(job, clean);
       ASSERT_TRUE(!wantLarge.err.empty() || setting.silent);
       for (std::size_t block : std::initializer_list<std::size_t>{5, 4096, 1 << 16, 0}) {
         const bool tiny = block < 4096 && block != 0;
@@ -170,10 +172,16 @@ TEST(BcxStream, SameAsLineByLineForEveryBlockSizeAndThreadCount) {
 TEST(BcxStream, Gs1ItemsOfEverySyntaxSameAsLineByLine) {
   // Each worker reuses one GS1 message for its items: whatever came before,
   // an item answers as it does alone.
-  const std::string items[] = {"(01)09501101530003(17)261231(10)AB12", "(01)09501101530003(17)261331",
-                               "(10)AB", "]d20109501101530003\x1d" "10AB12",
+  const std::string items[] = {"(01)09501101530003(17)261231(10)AB12",
+                               "(01)09501101530003(17)261331",
+                               "(10)AB",
+                               "]d20109501101530003\x1d"
+                               "10AB12",
                                "https://example.com/01/09501101530003/10/AB%2F12?17=261231",
-                               "https://example.com/01/09501101530003/21/S/10/B", "(01", "", "(01)09501101530003\r",
+                               "https://example.com/01/09501101530003/21/S/10/B",
+                               "(01",
+                               "",
+                               "(01)09501101530003\r",
                                "(00)106141411234567897(02)09501101530003(37)12"};
   std::mt19937 rng(27);
   std::string input;
@@ -193,7 +201,9 @@ TEST(BcxStream, Gs1ItemsOfEverySyntaxSameAsLineByLine) {
 TEST(BcxStream, LineEndsFoundAsByteByByte) {
   // Every length up to a few words, line ends and their neighbours anywhere.
   std::mt19937 rng(26);
-  const std::string bytes = "\n\r\x0b\x0c\x0e\x8a\x8d" "0A";
+  const std::string bytes =
+      "\n\r\x0b\x0c\x0e\x8a\x8d"
+      "0A";
   for (int round = 0; round < 20000; ++round) {
     std::string s(rng() % 40, '0');
     for (auto& c : s) c = rng() % 4 == 0 ? bytes[rng() % bytes.size()] : static_cast<char>('0' + rng() % 10);
@@ -208,7 +218,9 @@ TEST(BcxStream, LineEndsFoundAsByteByByte) {
 TEST(BcxStream, EmptyAndNewlineOnlyInputs) {
   const Job job{Command::kCheck, findSymbology("ean8")};
   for (const std::string input : {"", "\n", "\r\n", "\n\n", "9638507", "9638507\r", "\r", "\r\r", "\n\r",
-                                  "\xef\xbb\xbf" "9638507\n", "\xef\xbb\xbf", "\xef\xbb"}) {
+                                  "\xef\xbb\xbf"
+                                  "9638507\n",
+                                  "\xef\xbb\xbf", "\xef\xbb"}) {
     const Printed want = reference(job, input);
     for (bool pipeInput : {false, true}) {
       for (unsigned jobs : {1u, 4u}) {
@@ -254,7 +266,8 @@ TEST(BcxStream, FastPathAnswersAreTheExportsAnswers) {
         } else if (command == Command::kComplete) {
           want += data + check + "\n";
         } else {
-          want += item + (item.back() == check.back() && check.size() == 1 ? " ok\n" : " bad (expected " + check + ")\n");
+          want +=
+              item + (item.back() == check.back() && check.size() == 1 ? " ok\n" : " bad (expected " + check + ")\n");
         }
         input += item + (line % 50 == 0 ? "\r\n" : "\n");
       }
@@ -290,7 +303,8 @@ TEST(BcxStream, MixedGtinFastPathIsThePlainPath) {
     const Printed want = reference(job, input);
     for (unsigned jobs : {1u, 3u}) {
       for (bool pipeInput : {false, true}) {
-        SCOPED_TRACE(std::string(commandName(command)) + " jobs " + std::to_string(jobs) + (pipeInput ? " pipe" : " file"));
+        SCOPED_TRACE(std::string(commandName(command)) + " jobs " + std::to_string(jobs) +
+                     (pipeInput ? " pipe" : " file"));
         const Printed got = viaStream(job, input, pipeInput, {jobs, 1000});
         EXPECT_EQ(got.out, want.out);
         EXPECT_EQ(got.err, want.err);

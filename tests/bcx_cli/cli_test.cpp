@@ -30,8 +30,16 @@ struct Row {
 // A row that runs a script (args unused): for files, devices and limits.
 Row script(const char* name, std::string shell, std::string out, int status, std::vector<std::string> errHas,
            int errLines, std::string stdinText = "", long maxRssKb = 0) {
-  return Row{name, {}, std::move(out), status, std::move(errHas), errLines,
-             stdinText.empty() ? Input::kNone : Input::kPipe, std::move(stdinText), std::move(shell), maxRssKb};
+  return Row{name,
+             {},
+             std::move(out),
+             status,
+             std::move(errHas),
+             errLines,
+             stdinText.empty() ? Input::kNone : Input::kPipe,
+             std::move(stdinText),
+             std::move(shell),
+             maxRssKb};
 }
 
 const std::string kTooLong = "\terror: too long (more than 4096 bytes)\n";
@@ -476,7 +484,8 @@ TEST_P(Bcx, PrintsAndExits) {
                                    : bcx::cli_test::runShell(row.shell, row.input, row.stdinText);
   EXPECT_EQ(r.out, row.out);
   EXPECT_EQ(r.status, row.status) << "stderr: " << r.err;
-  for (const auto& s : row.errHas) EXPECT_NE(r.err.find(s), std::string::npos) << "stderr lacks: " << s << "\n" << r.err;
+  for (const auto& s : row.errHas)
+    EXPECT_NE(r.err.find(s), std::string::npos) << "stderr lacks: " << s << "\n" << r.err;
   int lines = 0;
   countLinesOf(r.err, lines);
   if (row.errLines >= 0) {
@@ -506,7 +515,8 @@ TEST(BcxHelp, EachCommandHasExamples) {
     EXPECT_NE(r.out.find(std::string("  bcx ") + cmd + " "), std::string::npos) << cmd << ":\n" << r.out;
   }
   const auto call = runBcx({"call", "--help"});
-  for (const char* s : {"bcxDivStr TEXT TEXT [BUFFER [BUFFER]]", "bcxMIN3 DOUBLE DOUBLE DOUBLE", "@null", "@out", "@same"})
+  for (const char* s :
+       {"bcxDivStr TEXT TEXT [BUFFER [BUFFER]]", "bcxMIN3 DOUBLE DOUBLE DOUBLE", "@null", "@out", "@same"})
     EXPECT_NE(call.out.find(s), std::string::npos) << s;
 }
 
@@ -519,10 +529,14 @@ TEST(BcxHelp, EachCommandListsWhatItTakes) {
     std::vector<std::string> hasNot;
   };
   const HelpRow rows[] = {
-      {"check", {"--summary", "--silent", "--header", " isbn10 ", " issn ", " gtin ", "ean2", "ean5"}, {"--bad-only", "gs1"}},
+      {"check",
+       {"--summary", "--silent", "--header", " isbn10 ", " issn ", " gtin ", "ean2", "ean5"},
+       {"--bad-only", "gs1"}},
       {"complete", {"--summary", "--silent", " isbn10 ", " gtin "}, {"--bad-only", "gs1", "ean2", "ean5"}},
       {"verify", {"--bad-only", "--summary", "gs1", " issn "}, {"ean2", "ean5"}},
-      {"convert", {"FORM", "gtin14", "isbn13", "isbn10", "issn13", "--summary", "--header"}, {"--bad-only", "SYMBOLOGY"}},
+      {"convert",
+       {"FORM", "gtin14", "isbn13", "isbn10", "issn13", "--summary", "--header"},
+       {"--bad-only", "SYMBOLOGY"}},
   };
   for (const HelpRow& row : rows) {
     const auto r = runBcx({row.command, "--help"});

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "batch.h"
-#include "stream_run.h"
 #include "stream/decoders.h"
+#include "stream_run.h"
 
 namespace {
 
@@ -122,7 +122,11 @@ TEST(BcxCompressed, TruncatedOrCorruptEndsWithAMessage) {
     const Damage damages[] = {
         {"cut in half", whole.substr(0, whole.size() / 2), "truncated", true},
         {"last byte gone", whole.substr(0, whole.size() - 1), "truncated", true},
-        {"magic number only", whole.substr(0, c.name[0] == 'g' ? 2 : c.name[0] == 'z' ? 4 : 6), "truncated", true},
+        {"magic number only",
+         whole.substr(0, c.name[0] == 'g'   ? 2
+                         : c.name[0] == 'z' ? 4
+                                            : 6),
+         "truncated", true},
         // A changed byte may decode to other text before the stream's check
         // sum tells, at its end.
         {"a byte changed", flipped, "corrupt", false},
@@ -153,12 +157,17 @@ TEST(BcxCompressed, RecognisedByTheFirstBytesAlone) {
   };
   const Row rows[] = {
       {"\x1f\x8b\x08", Compression::kGzip, false},
-      {"\x1f", Compression::kNone, true},   // may start a gzip stream
+      {"\x1f", Compression::kNone, true},  // may start a gzip stream
       {"\x1f\x8a", Compression::kNone, false},
       {"\x28\xb5\x2f\xfd", Compression::kZstd, false},
       {"\x28\xb5\x2f", Compression::kNone, true},
-      {std::string("\xfd" "7zXZ\0", 6), Compression::kXz, false},
-      {"\xfd" "7zX", Compression::kNone, true},
+      {std::string("\xfd"
+                   "7zXZ\0",
+                   6),
+       Compression::kXz, false},
+      {"\xfd"
+       "7zX",
+       Compression::kNone, true},
       {"4006381333931\n", Compression::kNone, false},
       {"", Compression::kNone, true},
   };

@@ -47,9 +47,11 @@ TEST(LineScreen, DigitsOnlyLooksAtTheFirstLenBytesAlone) {
     bool digits;
   };
   const Case cases[] = {
-      {"0123456789012345", 15, true}, {"0123456789012/45", 15, false}, {"01234567890123:5", 15, false},
-      {"1234567\nxxxxxxxx", 7, true}, {"123456\x80\nxxxxxxxx", 7, false}, {"\xb0\xb1\xb2\xb3\xb4\xb5\xb6\xb7xxxxxxxx", 7, false},
-      {"9xxxxxxxxxxxxxxx", 1, true},  {"x999999999999999", 1, false},    {"xxxxxxxxxxxxxxxx", 0, true},
+      {"0123456789012345", 15, true},     {"0123456789012/45", 15, false},
+      {"01234567890123:5", 15, false},    {"1234567\nxxxxxxxx", 7, true},
+      {"123456\x80\nxxxxxxxx", 7, false}, {"\xb0\xb1\xb2\xb3\xb4\xb5\xb6\xb7xxxxxxxx", 7, false},
+      {"9xxxxxxxxxxxxxxx", 1, true},      {"x999999999999999", 1, false},
+      {"xxxxxxxxxxxxxxxx", 0, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(digitsOnly(PortableScreen{}, c.bytes, c.len), c.digits) << c.bytes << " " << c.len;

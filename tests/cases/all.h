@@ -6,12 +6,12 @@
 namespace bcx::cases {
 
 inline const Case kAllCases[] = {
-#include "cases/digits.inc"
 #include "cases/check.inc"
+#include "cases/digits.inc"
+#include "cases/extremes.inc"
 #include "cases/published.inc"
 #include "cases/screen.inc"
 #include "cases/symbols.inc"
-#include "cases/extremes.inc"
 };
 
 // The extremes alone, for the suites that check them in more ways.

@@ -10,5 +10,5 @@
 
 #ifdef BCX_SIGNATURE_DRIFT
 /* The build's self-check compiles this line too and must be refused. */
-int32_t (BCX_CALL* const drifted)(const char* symbolSet, char* symbol) = bcxGetSymPos;
+int32_t(BCX_CALL* const drifted)(const char* symbolSet, char* symbol) = bcxGetSymPos;
 #endif

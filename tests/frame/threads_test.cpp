@@ -52,8 +52,7 @@ class LocaleGuard {
 
 TEST(Threads, ManyThreadsGiveTheSingleThreadResultsWhileTheLocaleChanges) {
   LocaleGuard guard;
-  if (std::setlocale(LC_ALL, kCommaLocale) == nullptr)
-    GTEST_SKIP() << "locale " << kCommaLocale << " is not installed";
+  if (std::setlocale(LC_ALL, kCommaLocale) == nullptr) GTEST_SKIP() << "locale " << kCommaLocale << " is not installed";
   // The switch must matter: in this locale the C library reads "0.5" as 0.
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   ASSERT_EQ(std::strtod("0.5", nullptr), 0.0);
@@ -104,8 +103,8 @@ TEST(Threads, ManyThreadsGiveTheSingleThreadResultsWhileTheLocaleChanges) {
     EXPECT_GE(roundsDone[t], rounds) << "thread " << t;
     for (const Mismatch& m : mismatches[t]) {
       const auto& c = kAllCases[m.row];
-      ADD_FAILURE_AT(c.file, c.line) << "thread " << t << ": " << c.fn << " gave \"" << m.got
-                                     << "\", on one thread \"" << expected[m.row] << "\"";
+      ADD_FAILURE_AT(c.file, c.line) << "thread " << t << ": " << c.fn << " gave \"" << m.got << "\", on one thread \""
+                                     << expected[m.row] << "\"";
     }
   }
 }

@@ -36,20 +36,20 @@ const std::string kGs = "\x1d";
 // Link standard.
 INSTANTIATE_TEST_SUITE_P(
     PublishedExamples, Item,
-    testing::Values(
-        ItemCase{"(01)09506000134352(17)201225(10)ABC123", kOk, "(01)09506000134352(17)201225(10)ABC123"},
-        ItemCase{"(00)106141411234567897", kOk, "(00)106141411234567897"},
-        ItemCase{"(01)09501101530003(3103)000189(17)141120(10)AB-123", kOk,
-                 "(01)09501101530003(3103)000189(17)141120(10)AB-123"},
-        ItemCase{"(414)5412345000013(254)32a", kOk, "(414)5412345000013(254)32a"},
-        ItemCase{"(8013)1987654Ad4X4bL5ttr2310c2K", kOk, "(8013)1987654Ad4X4bL5ttr2310c2K"},
-        ItemCase{"(8018)950110153000000014", kOk, "(8018)950110153000000014"},
-        ItemCase{"https://id.gs1.org/01/09520123456788", kOk, "(01)09520123456788"},
-        ItemCase{"https://id.gs1.org/01/09520123456788/10/ABC1/21/12345?17=180426", kOk,
-                 "(01)09520123456788(10)ABC1(21)12345(17)180426"},
-        ItemCase{"https://example.com/00/106141412345678908", kOk, "(00)106141412345678908"},
-        ItemCase{"https://id.gs1.org/414/9520123456788/254/32a%2Fb", kOk, "(414)9520123456788(254)32a/b"},
-        ItemCase{"]C1010950110153000317261231" + kGs + "10AB12", kOk, "(01)09501101530003(17)261231(10)AB12"}));
+    testing::Values(ItemCase{"(01)09506000134352(17)201225(10)ABC123", kOk, "(01)09506000134352(17)201225(10)ABC123"},
+                    ItemCase{"(00)106141411234567897", kOk, "(00)106141411234567897"},
+                    ItemCase{"(01)09501101530003(3103)000189(17)141120(10)AB-123", kOk,
+                             "(01)09501101530003(3103)000189(17)141120(10)AB-123"},
+                    ItemCase{"(414)5412345000013(254)32a", kOk, "(414)5412345000013(254)32a"},
+                    ItemCase{"(8013)1987654Ad4X4bL5ttr2310c2K", kOk, "(8013)1987654Ad4X4bL5ttr2310c2K"},
+                    ItemCase{"(8018)950110153000000014", kOk, "(8018)950110153000000014"},
+                    ItemCase{"https://id.gs1.org/01/09520123456788", kOk, "(01)09520123456788"},
+                    ItemCase{"https://id.gs1.org/01/09520123456788/10/ABC1/21/12345?17=180426", kOk,
+                             "(01)09520123456788(10)ABC1(21)12345(17)180426"},
+                    ItemCase{"https://example.com/00/106141412345678908", kOk, "(00)106141412345678908"},
+                    ItemCase{"https://id.gs1.org/414/9520123456788/254/32a%2Fb", kOk, "(414)9520123456788(254)32a/b"},
+                    ItemCase{"]C1010950110153000317261231" + kGs + "10AB12", kOk,
+                             "(01)09501101530003(17)261231(10)AB12"}));
 
 // The faults the operator's run found, each with its reason.
 INSTANTIATE_TEST_SUITE_P(
@@ -66,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"(01)09501101530003(21)AB#1", kBad, "(21) AB#1: character 3 '#' is not in CSET 82"},
         ItemCase{"(01)09501101530003(3103)00018A", kBad, "(3103) 00018A: character 6 'A' is not a digit"},
         ItemCase{"(23)123", kBad, "(23) is not a GS1 application identifier"},
-        ItemCase{"(01)09501101530003(10)AB\x1d" "12", kBad,
-                 "(10) AB\\x1D12: character 3 byte 0x1D is not in CSET 82"},
+        ItemCase{"(01)09501101530003(10)AB\x1d"
+                 "12",
+                 kBad, "(10) AB\\x1D12: character 3 byte 0x1D is not in CSET 82"},
         ItemCase{"(01)0950110153000", kBad, "(01) 0950110153000: 13 characters, needs 14"},
         ItemCase{"(01)095011015300030", kBad, "(01) 095011015300030: 15 characters, needs 14"},
         ItemCase{"(4324)2612312460(00)106141411234567897", kBad, "(4324) 2612312460: part 2 (N4,hhmi): hour 24"},
@@ -101,15 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Bracketed, Item,
-    testing::Values(
-        ItemCase{"(01)09501101530003(10)A\\(1\\)", kOk, "(01)09501101530003(10)A\\(1\\)"},
-        ItemCase{"01)x", kInvalid, "expected '(' and an AI (bracketed), ']' and a symbology identifier (scan data), "
-                                   "or http:// or https:// (a Digital Link URI)"},
-        ItemCase{"(01", kInvalid, "expected ')' after the application identifier"},
-        ItemCase{"(1)x", kInvalid, "an application identifier has 2 to 4 digits"},
-        ItemCase{"(01)(17)1", kInvalid, "(01) has no data"},
-        ItemCase{"(01)09501101530003(10)A)", kInvalid, "')' without '(' (data writes it \\))"},
-        ItemCase{"", kInvalid, "empty item, expected an element string"}));
+    testing::Values(ItemCase{"(01)09501101530003(10)A\\(1\\)", kOk, "(01)09501101530003(10)A\\(1\\)"},
+                    ItemCase{"01)x", kInvalid,
+                             "expected '(' and an AI (bracketed), ']' and a symbology identifier (scan data), "
+                             "or http:// or https:// (a Digital Link URI)"},
+                    ItemCase{"(01", kInvalid, "expected ')' after the application identifier"},
+                    ItemCase{"(1)x", kInvalid, "an application identifier has 2 to 4 digits"},
+                    ItemCase{"(01)(17)1", kInvalid, "(01) has no data"},
+                    ItemCase{"(01)09501101530003(10)A)", kInvalid, "')' without '(' (data writes it \\))"},
+                    ItemCase{"", kInvalid, "empty item, expected an element string"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ScanData, Item,
@@ -122,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"]C00109501101530003", kInvalid,
                  "symbology identifier ]C0 does not carry GS1 element strings (]C1 ]e0 ]d2 ]Q3 ]J1 do)"},
         // A GS after a fixed-length field is allowed; after the last field it is not.
-        ItemCase{"]d201095011015300031721123110AB" + kGs + "21X", kOk,
-                 "(01)09501101530003(17)211231(10)AB(21)X"},
+        ItemCase{"]d201095011015300031721123110AB" + kGs + "21X", kOk, "(01)09501101530003(17)211231(10)AB(21)X"},
         ItemCase{"]d20109501101530003" + kGs + "10AB", kOk, "(01)09501101530003(10)AB"},
         ItemCase{"]d20109501101530003" + kGs, kInvalid, "GS (0x1D) at the end, after the last field"},
         // A missing GS runs the next AI into the variable field.
@@ -146,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"https://example.com/01/09501101530003?linkType=all&17=261231#top", kOk,
                  "(01)09501101530003(17)261231"},
         // The qualifiers keep dlpkey's order, from one alternative.
-        ItemCase{"https://example.com/01/09501101530003/22/A/10/B/21/C", kOk,
-                 "(01)09501101530003(22)A(10)B(21)C"},
+        ItemCase{"https://example.com/01/09501101530003/22/A/10/B/21/C", kOk, "(01)09501101530003(22)A(10)B(21)C"},
         ItemCase{"https://example.com/01/09501101530003/235/T", kOk, "(01)09501101530003(235)T"},
         ItemCase{"https://example.com/01/09501101530003/21/C/10/B", kBad,
                  "the qualifiers of (01) in a Digital Link path go in the order (22) (10) (21), or (235)"},
@@ -160,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "(10) may not follow (00) in a Digital Link path: (00) takes no qualifiers"},
         ItemCase{"https://example.com/01/09501101530003?21=X", kBad,
                  "(21) may not be a Digital Link query attribute: it belongs in the path"},
-        ItemCase{"https://example.com/01/09501101530004", kBad,
-                 "(01) 09501101530004: check digit 4, expected 3"},
+        ItemCase{"https://example.com/01/09501101530004", kBad, "(01) 09501101530004: check digit 4, expected 3"},
         ItemCase{"https://example.com/10/AB", kInvalid, "no GS1 primary key and value end the Digital Link path"},
         ItemCase{"https://example.com", kInvalid, "no path after the host"},
         ItemCase{"https://example.com/01/0950110153000%3", kInvalid, "'%' without two hex digits"},
@@ -193,8 +191,10 @@ TEST(Message, ReusedForTheNextItemForgetsTheLast) {
 
 TEST(Message, TheSameElementsReadFromEachSyntax) {
   for (const std::string& item : {std::string("(01)09501101530003(10)A\\(B\\)(17)261231"),
-                                 "]C10109501101530003" "10A(B)" + kGs + "17261231",
-                                 std::string("https://example.com/01/09501101530003/10/A%28B%29?17=261231")}) {
+                                  "]C10109501101530003"
+                                  "10A(B)" +
+                                      kGs + "17261231",
+                                  std::string("https://example.com/01/09501101530003/10/A%28B%29?17=261231")}) {
     const Message m = check(item);
     EXPECT_EQ(m.verdict, Verdict::kOk) << item << ": " << m.reason;
     EXPECT_EQ(m.bracketed(), "(01)09501101530003(10)A\\(B\\)(17)261231") << item;
@@ -214,11 +214,15 @@ namespace {
 TEST(Message, MutatedItemsReadBackFromTheirBracketedForm) {
   const std::string seeds[] = {
       "(01)09501101530003(17)261231(10)AB\\(12\\)(21)X",
-      "]d20109501101530003\x1d" "10AB12\x1d" "17261231",
+      "]d20109501101530003\x1d"
+      "10AB12\x1d"
+      "17261231",
       "https://example.com/a/01/09501101530003/22/V/10/AB%2F1/21/S?17=261231&3103=000189&x=1",
       "(8003)0950110153000312345(8006)095011015300031203(4309)01234567890123456789",
   };
-  const std::string bytes = "()\\%/?&=]\x1d" "0123456789AZaz#-";
+  const std::string bytes =
+      "()\\%/?&=]\x1d"
+      "0123456789AZaz#-";
   std::mt19937 rng(2501);
   Message m, again;
   for (int round = 0; round < 20000; ++round) {

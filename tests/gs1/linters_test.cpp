@@ -60,18 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Digits, Lint,
-    testing::Values(LintCase{L::kZero, "0", nullptr}, LintCase{L::kZero, "1", "must be 0, not \"1\""},
-                    LintCase{L::kNonzero, "0001", nullptr}, LintCase{L::kNonzero, "0000", "may not be all zeros"},
-                    LintCase{L::kNozeroprefix, "1230", nullptr},
-                    LintCase{L::kNozeroprefix, "0123", "may not begin with 0"},
-                    LintCase{L::kNozeroprefix, "0", "may not begin with 0"},
-                    LintCase{L::kHasnondigit, "12A4", nullptr},
-                    LintCase{L::kHasnondigit, "1234", "needs a character that is not a digit"},
-                    LintCase{L::kWinding, "9", nullptr},
-                    LintCase{L::kWinding, "2", "winding direction \"2\" is not one of 019"},
-                    LintCase{L::kYesno, "1", nullptr}, LintCase{L::kYesno, "2", "yes/no flag \"2\" is not one of 01"},
-                    LintCase{L::kIso5218, "9", nullptr},
-                    LintCase{L::kIso5218, "3", "sex code \"3\" is not one of 0129"}));
+    testing::Values(
+        LintCase{L::kZero, "0", nullptr}, LintCase{L::kZero, "1", "must be 0, not \"1\""},
+        LintCase{L::kNonzero, "0001", nullptr}, LintCase{L::kNonzero, "0000", "may not be all zeros"},
+        LintCase{L::kNozeroprefix, "1230", nullptr}, LintCase{L::kNozeroprefix, "0123", "may not begin with 0"},
+        LintCase{L::kNozeroprefix, "0", "may not begin with 0"}, LintCase{L::kHasnondigit, "12A4", nullptr},
+        LintCase{L::kHasnondigit, "1234", "needs a character that is not a digit"}, LintCase{L::kWinding, "9", nullptr},
+        LintCase{L::kWinding, "2", "winding direction \"2\" is not one of 019"}, LintCase{L::kYesno, "1", nullptr},
+        LintCase{L::kYesno, "2", "yes/no flag \"2\" is not one of 01"}, LintCase{L::kIso5218, "9", nullptr},
+        LintCase{L::kIso5218, "3", "sex code \"3\" is not one of 0129"}));
 
 INSTANTIATE_TEST_SUITE_P(
     DatesAndTimes, Lint,
@@ -82,14 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LintCase{L::kYymmdd, "270229", "day 29 in month 02 of a year that is not a leap year"},
                     LintCase{L::kYymmdd, "280230", "day 30 in month 02"},
                     LintCase{L::kYymmd0, "260100", nullptr},  // day 00: the month's last day
-                    LintCase{L::kYymmd0, "261300", "month 13"},
-                    LintCase{L::kYymmd0, "260132", "day 32 in month 01"},
+                    LintCase{L::kYymmd0, "261300", "month 13"}, LintCase{L::kYymmd0, "260132", "day 32 in month 01"},
                     LintCase{L::kYyyymmdd, "20000229", nullptr},  // divisible by 400
                     LintCase{L::kYyyymmdd, "19000229", "day 29 in month 02 of a year that is not a leap year"},
-                    LintCase{L::kYyyymmdd, "20241301", "month 13"},
-                    LintCase{L::kHhmi, "2359", nullptr}, LintCase{L::kHhmi, "2400", "hour 24"},
-                    LintCase{L::kHhmi, "1260", "minute 60"}, LintCase{L::kHh, "23", nullptr},
-                    LintCase{L::kHh, "24", "hour 24"}, LintCase{L::kMi, "59", nullptr},
+                    LintCase{L::kYyyymmdd, "20241301", "month 13"}, LintCase{L::kHhmi, "2359", nullptr},
+                    LintCase{L::kHhmi, "2400", "hour 24"}, LintCase{L::kHhmi, "1260", "minute 60"},
+                    LintCase{L::kHh, "23", nullptr}, LintCase{L::kHh, "24", "hour 24"}, LintCase{L::kMi, "59", nullptr},
                     LintCase{L::kMi, "60", "minute 60"}, LintCase{L::kSs, "00", nullptr},
                     LintCase{L::kSs, "60", "second 60"}));
 
@@ -122,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LintCase{L::kLatitude, "1800000000", nullptr},
                     LintCase{L::kLatitude, "1800000001", "latitude 1800000001 beyond 1800000000 (90 degrees north)"},
                     LintCase{L::kLongitude, "3600000000", nullptr},
-                    LintCase{L::kLongitude, "3600000001",
-                             "longitude 3600000001 beyond 3600000000 (180 degrees east)"},
+                    LintCase{L::kLongitude, "3600000001", "longitude 3600000001 beyond 3600000000 (180 degrees east)"},
                     LintCase{L::kPcenc, "a%20b%2Fc", nullptr},
                     LintCase{L::kPcenc, "a%2", "'%' at character 2 is not followed by two hex digits"},
                     LintCase{L::kPcenc, "%G0", "'%' at character 1 is not followed by two hex digits"},
@@ -193,21 +187,24 @@ TEST_P(CharacterSet, TakesItsCharactersOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, CharacterSet,
-    testing::Values(CsetCase{Cset::kNumeric, "0123456789", nullptr},
-                    CsetCase{Cset::kNumeric, "00018A", "character 6 'A' is not a digit"},
-                    CsetCase{Cset::kCset82, "!\"%&'()*+,-./:;<=>?_az", nullptr},
-                    CsetCase{Cset::kCset82, "AB#1", "character 3 '#' is not in CSET 82"},
-                    CsetCase{Cset::kCset82, "A B", "character 2 ' ' is not in CSET 82"},
-                    CsetCase{Cset::kCset82, "AB\x1d" "1", "character 3 byte 0x1D is not in CSET 82"},
-                    CsetCase{Cset::kCset82, "\xc3\xa9", "character 1 byte 0xC3 is not in CSET 82"},
-                    CsetCase{Cset::kCset39, "#-/09AZ", nullptr},
-                    CsetCase{Cset::kCset39, "ABc", "character 3 'c' is not in CSET 39"},
-                    CsetCase{Cset::kCset64, "Az09-_", nullptr}, CsetCase{Cset::kCset64, "12=", nullptr},
-                    CsetCase{Cset::kCset64, "1==", nullptr},
-                    CsetCase{Cset::kCset64, "123=", "bad CSET 64 padding at character 4"},
-                    CsetCase{Cset::kCset64, "A+B", "character 2 '+' is not in CSET 64"}));
+INSTANTIATE_TEST_SUITE_P(Sets, CharacterSet,
+                         testing::Values(CsetCase{Cset::kNumeric, "0123456789", nullptr},
+                                         CsetCase{Cset::kNumeric, "00018A", "character 6 'A' is not a digit"},
+                                         CsetCase{Cset::kCset82, "!\"%&'()*+,-./:;<=>?_az", nullptr},
+                                         CsetCase{Cset::kCset82, "AB#1", "character 3 '#' is not in CSET 82"},
+                                         CsetCase{Cset::kCset82, "A B", "character 2 ' ' is not in CSET 82"},
+                                         CsetCase{Cset::kCset82,
+                                                  "AB\x1d"
+                                                  "1",
+                                                  "character 3 byte 0x1D is not in CSET 82"},
+                                         CsetCase{Cset::kCset82, "\xc3\xa9", "character 1 byte 0xC3 is not in CSET 82"},
+                                         CsetCase{Cset::kCset39, "#-/09AZ", nullptr},
+                                         CsetCase{Cset::kCset39, "ABc", "character 3 'c' is not in CSET 39"},
+                                         CsetCase{Cset::kCset64, "Az09-_", nullptr},
+                                         CsetCase{Cset::kCset64, "12=", nullptr},
+                                         CsetCase{Cset::kCset64, "1==", nullptr},
+                                         CsetCase{Cset::kCset64, "123=", "bad CSET 64 padding at character 4"},
+                                         CsetCase{Cset::kCset64, "A+B", "character 2 '+' is not in CSET 64"}));
 
 TEST(CheckPair, WeighsTheLastCharacterTwo) {
   // "1" is CSET 82 value 14; alone it weighs 2: 28 = 0 x 32 + 28, "2" and "W".

@@ -119,8 +119,8 @@ TEST(AiTable, EveryAiTakesItsLengthsOnly) {
       const std::string why = checkValue(e, ai, v);
       const std::string count = ": " + std::to_string(v.size()) + (v.size() == 1 ? " character, " : " characters, ");
       const std::size_t at = why.find(count);
-      return at != std::string::npos && (why.compare(at + count.size(), 6, "needs ") == 0 ||
-                                         why.compare(at + count.size(), 8, "at most ") == 0);
+      return at != std::string::npos &&
+             (why.compare(at + count.size(), 6, "needs ") == 0 || why.compare(at + count.size(), 8, "at most ") == 0);
     };
     EXPECT_FALSE(lengthFault(longest)) << ai << " " << checkValue(e, ai, longest);
     EXPECT_FALSE(lengthFault(shortest)) << ai << " " << checkValue(e, ai, shortest);

@@ -11,10 +11,10 @@ namespace {
 
 using bcx::mod11::checkCharacter;
 using bcx::mod11::isbn10CheckCharacter;
+using bcx::mod11::issnCheckCharacter;
 using bcx::mod11::isValid;
 using bcx::mod11::isValidIsbn10;
 using bcx::mod11::isValidIssn;
-using bcx::mod11::issnCheckCharacter;
 
 // Codes printed on books and serials, their check characters among them.
 struct Published {
@@ -22,24 +22,24 @@ struct Published {
   bool isbn;  // ISBN-10, else ISSN
 };
 constexpr Published kPublished[] = {
-    {"0306406152", true},   // 1: the common worked example
-    {"0198526636", true},   // 2
-    {"0345391802", true},   // 3
-    {"080442957X", true},   // 4: check X
-    {"043942089X", true},   // 5: check X
-    {"0140449132", true},   // 6
-    {"0262033844", true},   // 7
-    {"0471958697", true},   // 8
-    {"0201633612", true},   // 9
-    {"03785955", false},    // 10
-    {"03178471", false},    // 11
-    {"20493630", false},    // 12: check 0
-    {"1050124X", false},    // 13: check X
-    {"00280836", false},    // 14
-    {"00368075", false},    // 15
-    {"2434561X", false},    // 16: check X
-    {"0002936X", false},    // 17: check X, leading zeros
-    {"15334406", false},    // 18
+    {"0306406152", true},  // 1: the common worked example
+    {"0198526636", true},  // 2
+    {"0345391802", true},  // 3
+    {"080442957X", true},  // 4: check X
+    {"043942089X", true},  // 5: check X
+    {"0140449132", true},  // 6
+    {"0262033844", true},  // 7
+    {"0471958697", true},  // 8
+    {"0201633612", true},  // 9
+    {"03785955", false},   // 10
+    {"03178471", false},   // 11
+    {"20493630", false},   // 12: check 0
+    {"1050124X", false},   // 13: check X
+    {"00280836", false},   // 14
+    {"00368075", false},   // 15
+    {"2434561X", false},   // 16: check X
+    {"0002936X", false},   // 17: check X, leading zeros
+    {"15334406", false},   // 18
 };
 
 TEST(Mod11, PublishedCodesHaveTheirCheckCharacter) {
@@ -94,8 +94,13 @@ constexpr Refused kRefused[] = {
     {"03064061/", "the byte before '0'"},
     {"03064061:", "the byte after '9'"},
     {"X30640615", "X among the data"},
-    {std::string_view("0306\0" "0615", 9), "NUL inside"},
-    {"\xb0" "30640615", "byte beyond ASCII"},
+    {std::string_view("0306\0"
+                      "0615",
+                      9),
+     "NUL inside"},
+    {"\xb0"
+     "30640615",
+     "byte beyond ASCII"},
 };
 
 TEST(Mod11, NonDigitsAndWrongLengthsAreRefused) {

@@ -88,8 +88,7 @@ void expectEveryExtremesRow(const bcx::invoke::Api& api) {
   bcx::invoke::Placement place;
   for (const auto& c : bcx::cases::kExtremesCases) {
     const auto got = bcx::invoke::call(api, c.fn, c.args, place);
-    if (!got)
-      ADD_FAILURE_AT(c.file, c.line) << c.fn << ": unreadable argument";
+    if (!got) ADD_FAILURE_AT(c.file, c.line) << c.fn << ": unreadable argument";
     else if (*got != c.expect)
       ADD_FAILURE_AT(c.file, c.line) << c.fn << " gave \"" << *got << "\", expected \"" << c.expect << "\"";
   }
@@ -104,11 +103,14 @@ TEST(Extremes, NanTextsNameTheirBits) {
     const char* text;
     uint64_t bits;
   } kNaNs[] = {
-      {"nan", 0x7ff8000000000000},           {"-nan", 0xfff8000000000000},
-      {"nan(0x1)", 0x7ff8000000000001},      {"-nan(0xc0ffee02)", 0xfff80000c0ffee02},
-      {"nan(0x7ffffffffffff)", 0x7fffffffffffffff},
+    {"nan", 0x7ff8000000000000},
+    {"-nan", 0xfff8000000000000},
+    {"nan(0x1)", 0x7ff8000000000001},
+    {"-nan(0xc0ffee02)", 0xfff80000c0ffee02},
+    {"nan(0x7ffffffffffff)", 0x7fffffffffffffff},
 #if !defined(BCX_X87_ONLY)
-      {"snan(0x5)", 0x7ff0000000000005}, {"-snan(0x4000000000000)", 0xfff4000000000000},
+    {"snan(0x5)", 0x7ff0000000000005},
+    {"-snan(0x4000000000000)", 0xfff4000000000000},
 #endif
   };
   for (const auto& n : kNaNs) {
@@ -154,7 +156,7 @@ const double kNanC = fromBits(0xfff80000000000c3);
 // awkward values, in every position: nothing is computed, rounded or rebuilt.
 TEST(Extremes, ResultIsAlwaysOneOfTheArgumentsBitForBit) {
   std::vector<double> values = {-kInf, -1.5, kNeg0, kPos0, std::numeric_limits<double>::denorm_min(),
-                                1.5, kInf, kNanA, kNanC};
+                                1.5,   kInf, kNanA, kNanC};
 #if defined(__x86_64__) || defined(__aarch64__)
   // A signalling NaN passes through comparisons and register moves unchanged
   // on these targets (an x87 return would quieten it, so it is left out there).
@@ -167,8 +169,8 @@ TEST(Extremes, ResultIsAlwaysOneOfTheArgumentsBitForBit) {
         for (int f = 0; f < 2; ++f) {
           const uint64_t got = bitsOf(f == 0 ? min3(a, b, c) : max3(a, b, c));
           EXPECT_TRUE(got == in[0] || got == in[1] || got == in[2])
-              << (f == 0 ? "MIN3(" : "MAX3(") << hex(in[0]) << ", " << hex(in[1]) << ", " << hex(in[2])
-              << ") gave " << hex(got);
+              << (f == 0 ? "MIN3(" : "MAX3(") << hex(in[0]) << ", " << hex(in[1]) << ", " << hex(in[2]) << ") gave "
+              << hex(got);
         }
       }
 }

@@ -182,12 +182,9 @@ DWORD WINAPI flipCallerThread(void* p) {
     for (std::size_t i = 0; i < n; ++i) {
       const int32_t got = c->guarded[i].f(c->text);
       ++c->calls;
-      if (got == -1)
-        ++c->faulted[i];
-      else if (got == c->guarded[i].answer)
-        ++c->answered[i];
-      else
-        ++c->other[i];
+      if (got == -1) ++c->faulted[i];
+      else if (got == c->guarded[i].answer) ++c->answered[i];
+      else ++c->other[i];
     }
   }
   return 0;

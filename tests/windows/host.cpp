@@ -166,10 +166,8 @@ int runTables(const bcx::invoke::Api& api, const char* context, std::span<const 
     if (got && *got == c.expect) continue;
     ++wrong;
     if (quiet) continue;
-    if (!got)
-      fail("%s:%d: %s [%s]: unknown function or unreadable argument", c.file, c.line, c.fn, context);
-    else
-      fail("%s:%d: %s [%s] gave \"%s\", expected \"%s\"", c.file, c.line, c.fn, context, got->c_str(), c.expect);
+    if (!got) fail("%s:%d: %s [%s]: unknown function or unreadable argument", c.file, c.line, c.fn, context);
+    else fail("%s:%d: %s [%s] gave \"%s\", expected \"%s\"", c.file, c.line, c.fn, context, got->c_str(), c.expect);
   }
   return wrong;
 }

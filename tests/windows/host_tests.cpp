@@ -2,9 +2,9 @@
 // stack alignment a host may call with, double results bit for bit, a
 // decimal-comma locale, long division against the plain loop, threads,
 // unloading and loading again, and the entry point.
+#include <locale.h>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,7 +122,7 @@ void testLongDivision(Library& lib) {
       dividend += c;
     }
     if (rng() % 4 == 0) dividend.replace(0, rng() % 40, rng() % 40, '0');  // leading zeros
-    const uint32_t bits = 1 + rng() % 29;  // divisors of every size up to 2^29
+    const uint32_t bits = 1 + rng() % 29;                                  // divisors of every size up to 2^29
     uint32_t divisor = static_cast<uint32_t>(rng() >> (32 - bits));
     if (divisor == 0) divisor = 1;
     if (divisor > bcx::digits::kExactDivisorMax) divisor = bcx::digits::kExactDivisorMax;
@@ -142,8 +142,8 @@ void testLongDivision(Library& lib) {
     if (got != quotient || want != quotient || std::to_string(r) != remainder) {
       if (++wrong <= 5)
         fail("bcxDivStr(%zu characters \"%.24s...\", %u%s) gave \"%.40s\" r %s, expected \"%.40s\" r %u",
-             dividend.size(), dividend.c_str(), divisor, inPlace ? ", in place" : "", got ? got : "(null)",
-             remainder, want.c_str(), r);
+             dividend.size(), dividend.c_str(), divisor, inPlace ? ", in place" : "", got ? got : "(null)", remainder,
+             want.c_str(), r);
     }
   }
   if (wrong > 5) fail("%d of %d long divisions differ from the plain loop", wrong, kDividends);

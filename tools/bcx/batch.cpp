@@ -82,14 +82,15 @@ void streamOne(const Job& job, int inFd, const std::string& name, Emitter& emitt
       }
     } else {
       std::atomic<bool> anyFailed{false};
-      runBlocks(lines, emitter, name, workers, source.bufferSize(), [&](uint64_t k, Block& b, const std::atomic<bool>&) {
-        if (k >= count) return false;
-        if (!source.fill(k, b)) {
-          anyFailed = true;
-          return false;
-        }
-        return true;
-      });
+      runBlocks(lines, emitter, name, workers, source.bufferSize(),
+                [&](uint64_t k, Block& b, const std::atomic<bool>&) {
+                  if (k >= count) return false;
+                  if (!source.fill(k, b)) {
+                    anyFailed = true;
+                    return false;
+                  }
+                  return true;
+                });
       failed = anyFailed;
     }
     if (!failed && !emitter.failed() && !source.unchanged()) emitter.trouble(changedError(name));
@@ -141,7 +142,8 @@ std::string displayName(const std::string& name) { return name == "-" ? "(standa
 // True if inFd is the file outFd writes to, which would read what it writes
 // (and, appending, never end): refused as cat refuses it.
 bool sameFile(int inFd, int outFd) {
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   if (::fstat(inFd, &in) != 0 || ::fstat(outFd, &out) != 0) return false;
   return S_ISREG(out.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }

@@ -19,7 +19,7 @@
 namespace bcx::tool {
 
 struct StreamOptions {
-  unsigned jobs = 0;                  // worker threads; 0 = one per CPU the process may run on
+  unsigned jobs = 0;                   // worker threads; 0 = one per CPU the process may run on
   std::size_t blockSize = 256 * 1024;  // bytes of input a block starts lines in
 };
 
@@ -35,7 +35,6 @@ int runItems(const Job& job, const std::vector<std::string>& items, int outFd, i
 int runStream(const Job& job, int inFd, const std::string& name, int outFd, int errFd, const StreamOptions& options);
 
 // Each named file in turn ("-" is standard input), as runStream does.
-int runFiles(const Job& job, const std::vector<std::string>& names, int outFd, int errFd,
-             const StreamOptions& options);
+int runFiles(const Job& job, const std::vector<std::string>& names, int outFd, int errFd, const StreamOptions& options);
 
 }  // namespace bcx::tool

@@ -44,8 +44,8 @@ struct Kinds<std::tuple<A...>> {
 template <class F>
 using KindsOf = Kinds<typename invoke::Signature<F>::Args>;
 
-#define BCX_EXPORT(name, bytes)                                                   \
-  static_assert(KindsOf<decltype(&::name)>::kBytes == (bytes),                 \
+#define BCX_EXPORT(name, bytes)                                \
+  static_assert(KindsOf<decltype(&::name)>::kBytes == (bytes), \
                 #name ": exports.inc gives other argument bytes than its type");
 #include "frame/exports.inc"
 #undef BCX_EXPORT
@@ -137,22 +137,20 @@ std::string callHelp() {
       "\n"
       "Functions:\n";
   for (const auto& f : kFunctions) h += "  " + usageOf(f) + "\n";
-  h +=
-      "\n"
-      "Examples:\n"
-      "  bcx call bcxDivStr 12345678901234567890 429496729   prints 28744523689 146054609\n"
-      "  bcx call bcxGetEan13CheckDigit 400638133393          prints 1\n"
-      "  bcx call bcxFilterNumbers 'a1-b2' @same               prints 12\n"
-      "  bcx call bcxGetEvenSum @null                         prints 0\n"
-      "  bcx call bcxMIN3 nan 1 2                             prints 1\n";
+  h += "\n"
+       "Examples:\n"
+       "  bcx call bcxDivStr 12345678901234567890 429496729   prints 28744523689 146054609\n"
+       "  bcx call bcxGetEan13CheckDigit 400638133393          prints 1\n"
+       "  bcx call bcxFilterNumbers 'a1-b2' @same               prints 12\n"
+       "  bcx call bcxGetEvenSum @null                         prints 0\n"
+       "  bcx call bcxMIN3 nan 1 2                             prints 1\n";
   return h;
 }
 
 int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
   if (words.empty()) return usageError(errFd, "name a function; functions: " + functionNames());
   const FunctionInfo* f = findFunction(words[0]);
-  if (f == nullptr)
-    return usageError(errFd, "unknown function '" + words[0] + "'; functions: " + functionNames());
+  if (f == nullptr) return usageError(errFd, "unknown function '" + words[0] + "'; functions: " + functionNames());
   const std::size_t given = words.size() - 1;
   const std::size_t least = leastArgs(*f);
   if (given < least || given > f->args.size()) {
@@ -168,8 +166,8 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
   for (std::size_t i = 0; i < given; ++i) {
     const std::string& w = words[i + 1];
     const ArgKind kind = f->args[i];
-    const std::string where = std::string(f->name) + " argument " + std::to_string(i + 1) + " (" +
-                              std::string(kindName(kind)) + ")";
+    const std::string where =
+        std::string(f->name) + " argument " + std::to_string(i + 1) + " (" + std::string(kindName(kind)) + ")";
     if (w == "@null") {
       if (kind == ArgKind::kUnsigned || kind == ArgKind::kDouble)
         return usageError(errFd, where + " is a number and cannot be null");
@@ -183,8 +181,7 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
           return usageError(errFd, where + ": @same needs a TEXT argument to work in; " + std::string(f->name) +
                                        " has none (use @out or @null)");
         args[i] = invoke::kSame;
-      }
-      else return usageError(errFd, where + ": '" + w + "' is not @out, @same or @null");
+      } else return usageError(errFd, where + ": '" + w + "' is not @out, @same or @null");
     } else if (!w.empty() && w[0] == '@') {
       if (w.size() < 2 || w[1] != '@')
         return usageError(errFd, where + ": unknown marker '" + w + "' (@null, or @@ for a text beginning with @)");
@@ -192,7 +189,7 @@ int runCall(const std::vector<std::string>& words, int outFd, int errFd) {
       literal[i] = w.substr(1);
       args[i] = literal[i].c_str();
     } else {
-      const bool number = kind == ArgKind::kUnsigned   ? invoke::parseInteger(w.c_str()).has_value()
+      const bool number = kind == ArgKind::kUnsigned ? invoke::parseInteger(w.c_str()).has_value()
                           : kind == ArgKind::kDouble ? invoke::parseDouble(w.c_str()).has_value()
                                                      : true;
       if (!number && outOfRange(kind, w)) return usageError(errFd, where + ": '" + w + "' is out of range");

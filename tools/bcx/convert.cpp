@@ -68,9 +68,7 @@ bool mod11Valid(const char* code, std::size_t n, Problem& why, const char* what)
                          std::string(1, want) + ")");
 }
 
-std::string ean13From(std::string data12) {
-  return data12 + digitText(::bcxGetEan13CheckDigit(data12.c_str()));
-}
+std::string ean13From(std::string data12) { return data12 + digitText(::bcxGetEan13CheckDigit(data12.c_str())); }
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "convert.h"
-#include "verify_gs1.h"
 #include "output.h"
 #include "records.h"
+#include "verify_gs1.h"
 
 namespace bcx::tool {
 namespace {
@@ -17,10 +17,8 @@ std::string pad(std::string s, std::size_t n) {
 }
 
 constexpr Example kCheckExamples[] = {
-    {"bcx check ean13 400638133393", "prints 1"},
-    {"bcx check ean2 34", "prints 2"},
-    {"bcx check isbn10 030640615", "prints 2"},
-    {"bcx check gtin 9638507 400638133393", "prints 4 and 1"},
+    {"bcx check ean13 400638133393", "prints 1"},    {"bcx check ean2 34", "prints 2"},
+    {"bcx check isbn10 030640615", "prints 2"},      {"bcx check gtin 9638507 400638133393", "prints 4 and 1"},
     {"bcx check upca -i data.txt > digits.txt", ""},
 };
 constexpr Example kCompleteExamples[] = {
@@ -129,10 +127,11 @@ std::string inputsHelp(Command c) {
       "(978-3-16-148410-0). A line longer than " +
       std::to_string(kMaxItem) + " bytes is rejected as too long.";
   const std::string output =
-      std::string("Output: one line per item, in order. A rejected item prints ITEM<TAB>error: REASON (no answer "
-                  "has a tab) and a message on standard error naming FILE:LINE; -s leaves the messages out, "
-                  "--summary counts each input's lines, ok, bad and rejected. --format tsv|csv|jsonl prints the "
-                  "fields item, answer, status (") +
+      std::string(
+          "Output: one line per item, in order. A rejected item prints ITEM<TAB>error: REASON (no answer "
+          "has a tab) and a message on standard error naming FILE:LINE; -s leaves the messages out, "
+          "--summary counts each input's lines, ok, bad and rejected. --format tsv|csv|jsonl prints the "
+          "fields item, answer, status (") +
       (verify ? "ok, bad or error) and reason; --bad-only puts file and line first." : "ok or error) and reason.") +
       " csv is RFC 4180 (CRLF line ends); --header names the fields in a first row of csv and tsv. tsv escapes "
       "tab, backslash, CR and LF as \\t \\\\ \\r \\n; jsonl writes answer null for a rejected item and reason only "
@@ -149,8 +148,9 @@ std::string symbologyTable(Command c, bool all) {
     if ((!all && !accepts(c, s)) || isGs1(s)) continue;
     std::string row = pad("  " + std::string(s.name), 11) + pad(std::string(s.title), 18);
     const std::string lengths = s.anyGtin ? "any GTIN"
-                                : s.dataLength == 0 ? "any length"
-                                : std::to_string(s.dataLength) + "+1 " + (s.checkX ? "(0-9, X)" : "digits");
+                                : s.dataLength == 0
+                                    ? "any length"
+                                    : std::to_string(s.dataLength) + "+1 " + (s.checkX ? "(0-9, X)" : "digits");
     row = pad(row + lengths, 42);
     if (!s.checkInCode) row = pad(row.substr(0, 29) + std::to_string(s.dataLength) + " digits", 42);
     const std::string example(s.example);
@@ -165,17 +165,16 @@ std::string symbologyTable(Command c, bool all) {
     t += row + "\n";
   }
   if (all || c == Command::kVerify) {
-    t +=
-        "  gs1      GS1 element strings (verify only), in any of three syntaxes:\n"
-        "           bracketed  (01)09501101530003(17)261231(10)AB12  (\\( \\) in data)\n"
-        "           scan data  ]d201095011015300031726123110AB12     (]C1 ]e0 ]d2 ]Q3\n"
-        "                      ]J1, then AIs and data, GS (0x1D) after each variable field)\n"
-        "           Digital Link  https://example.com/01/09501101530003/10/AB12?17=261231\n"
-        "           Checked against the GS1 Barcode Syntax Dictionary: " +
-        std::to_string(gs1AiCount()) +
-        " AIs,\n"
-        "           their lengths, character sets, check digits, dates and other content\n"
-        "           rules, and which AIs need or exclude others. The answer: the bracketed form.\n";
+    t += "  gs1      GS1 element strings (verify only), in any of three syntaxes:\n"
+         "           bracketed  (01)09501101530003(17)261231(10)AB12  (\\( \\) in data)\n"
+         "           scan data  ]d201095011015300031726123110AB12     (]C1 ]e0 ]d2 ]Q3\n"
+         "                      ]J1, then AIs and data, GS (0x1D) after each variable field)\n"
+         "           Digital Link  https://example.com/01/09501101530003/10/AB12?17=261231\n"
+         "           Checked against the GS1 Barcode Syntax Dictionary: " +
+         std::to_string(gs1AiCount()) +
+         " AIs,\n"
+         "           their lengths, character sets, check digits, dates and other content\n"
+         "           rules, and which AIs need or exclude others. The answer: the bracketed form.\n";
   }
   return t;
 }
@@ -221,8 +220,8 @@ std::string manPage(const CLI::App& app, std::string_view version) {
     } else {
       std::string words = "[OPTIONS]";
       for (const CLI::Option* o : c->get_options())
-        if (o->get_positional()) words += " " + std::string(o->get_required() ? "" : "[") + o->get_name() +
-                                          (o->get_required() ? "" : "...]");
+        if (o->get_positional())
+          words += " " + std::string(o->get_required() ? "" : "[") + o->get_name() + (o->get_required() ? "" : "...]");
       usage += roff(words) + "\n";
     }
     m += usage + ".br\n";

@@ -4,9 +4,9 @@
 
 #include "common/text.h"
 #include "convert.h"
-#include "verify_gs1.h"
 #include "messages.h"
 #include "records.h"
+#include "verify_gs1.h"
 
 namespace bcx::tool {
 namespace {

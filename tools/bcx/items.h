@@ -27,11 +27,11 @@ struct Job {
   const Symbology* symbology;  // convert: the form's own symbology, for the engine
 
   Format format = Format::kText;
-  bool compact = false;  // drop spaces, hyphens and dots before screening
-  bool badOnly = false;  // verify: print only bad and rejected items, with where they are
-  bool silent = false;   // no message for a rejected item
-  bool summary = false;  // counts of each input's lines and outcomes at the end
-  bool header = false;   // csv and tsv: a first row that names the fields
+  bool compact = false;                    // drop spaces, hyphens and dots before screening
+  bool badOnly = false;                    // verify: print only bad and rejected items, with where they are
+  bool silent = false;                     // no message for a rejected item
+  bool summary = false;                    // counts of each input's lines and outcomes at the end
+  bool header = false;                     // csv and tsv: a first row that names the fields
   const Conversion* conversion = nullptr;  // convert: the form
 };
 
@@ -62,8 +62,8 @@ struct LineMark {
 
 // Where an item came from, for messages and for --bad-only records.
 struct Where {
-  std::string_view file;                     // "" for a command-line argument
-  uint64_t line;                             // from 1 (the argument's number for one)
+  std::string_view file;                       // "" for a command-line argument
+  uint64_t line;                               // from 1 (the argument's number for one)
   std::vector<LineMark>* lineMarks = nullptr;  // if set, line is within a block, and marked
 };
 

@@ -22,11 +22,11 @@
 #include "call.h"
 #include "convert.h"
 #include "exit_status.h"
-#include "verify_gs1.h"
 #include "help.h"
 #include "items.h"
 #include "output.h"
 #include "records.h"
+#include "verify_gs1.h"
 
 #ifndef BCX_VERSION
 #error "BCX_VERSION is set by the build"
@@ -79,9 +79,8 @@ int run(int argc, char** argv) {
   app.formatter(std::make_shared<Formatter>());
   app.set_version_flag("--version", "bcx " BCX_VERSION);
   app.require_subcommand(1);
-  app.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return std::string("bcx: ") + e.what() + " (bcx --help)\n";
-  });
+  app.failure_message(
+      [](const CLI::App*, const CLI::Error& e) { return std::string("bcx: ") + e.what() + " (bcx --help)\n"; });
 
   const ItemCommand items[] = {
       {Command::kCheck, "Print the check digit of each DATA"},
@@ -106,9 +105,10 @@ int run(int argc, char** argv) {
       a.app->add_option(verify ? "CODE" : "DATA", a.data,
                         verify ? "Codes ending in their check digit" : "Data digits, without a check digit");
     }
-    a.app->add_option("-i,--input", a.inputs,
-                      "Read items from FILE, one per line (- for standard input; gzip, zstd or xz read as "
-                      "their text); repeatable")
+    a.app
+        ->add_option("-i,--input", a.inputs,
+                     "Read items from FILE, one per line (- for standard input; gzip, zstd or xz read as "
+                     "their text); repeatable")
         ->type_name("FILE")
         ->allow_extra_args(false);
     a.app->add_option("-f,--format", a.format, "Output format: " + formatList())
@@ -120,8 +120,10 @@ int run(int argc, char** argv) {
     a.app->add_flag("--summary", a.summary,
                     "After the last input, print on standard error each input's and the total count of lines, ok, "
                     "bad and rejected");
-    a.app->add_flag("-s,--silent", a.silent, "No message for each rejected item (the summary and failures still appear)");
-    a.app->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
+    a.app->add_flag("-s,--silent", a.silent,
+                    "No message for each rejected item (the summary and failures still appear)");
+    a.app
+        ->add_option("-j,--jobs", a.jobs, "Threads for files and standard input (0 = one per CPU this process may use)")
         ->type_name("N")
         ->default_val(0)
         ->check(CLI::Range(0, 256));
@@ -146,8 +148,9 @@ int run(int argc, char** argv) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
       const auto rest = app.remaining();
       if (rest.empty()) return flushed("", "bcx: name a command: check complete verify convert call (bcx --help)\n", 2);
-      return flushed("", "bcx: unknown " + std::string(rest.front()[0] == '-' ? "option" : "command") + " '" +
-                             rest.front() + "'; commands: check complete verify convert call (bcx --help)\n",
+      return flushed("",
+                     "bcx: unknown " + std::string(rest.front()[0] == '-' ? "option" : "command") + " '" +
+                         rest.front() + "'; commands: check complete verify convert call (bcx --help)\n",
                      kExitTrouble);
     }
     std::ostringstream out, err;
@@ -173,13 +176,14 @@ int run(int argc, char** argv) {
     } else {
       sym = findSymbology(a.symbology);
       if (sym == nullptr)
-        return flushed("", who + "unknown symbology '" + a.symbology + "'; symbologies: " +
-                               acceptedNames(c.command) + "\n",
+        return flushed("",
+                       who + "unknown symbology '" + a.symbology + "'; symbologies: " + acceptedNames(c.command) + "\n",
                        kExitTrouble);
       if (c.command != Command::kCheck && !sym->checkInCode)
-        return flushed("", who + "the " + std::string(sym->name) +
-                               " check value is not part of the printed data; use bcx check " +
-                               std::string(sym->name) + "\n",
+        return flushed("",
+                       who + "the " + std::string(sym->name) +
+                           " check value is not part of the printed data; use bcx check " + std::string(sym->name) +
+                           "\n",
                        kExitTrouble);
       if (c.command != Command::kVerify && isGs1(*sym))
         return flushed("", who + "GS1 element strings carry their check digits; use bcx verify gs1\n", kExitTrouble);
@@ -201,7 +205,8 @@ int run(int argc, char** argv) {
     if (!a.data.empty()) return runItems(job, a.data, STDOUT_FILENO, STDERR_FILENO);
     StreamOptions options;
     options.jobs = a.jobs;
-    if (a.inputs.empty()) return runStream(job, STDIN_FILENO, "(standard input)", STDOUT_FILENO, STDERR_FILENO, options);
+    if (a.inputs.empty())
+      return runStream(job, STDIN_FILENO, "(standard input)", STDOUT_FILENO, STDERR_FILENO, options);
     return runFiles(job, a.inputs, STDOUT_FILENO, STDERR_FILENO, options);
   }
   return kExitTrouble;

@@ -23,10 +23,8 @@ std::string describeProblem(const Job& job, const Problem& why) {
   const Symbology& sym = *job.symbology;
   const bool verify = job.command == Command::kVerify;
   switch (why.kind) {
-    case Problem::kEmpty:
-      return isGs1(sym) ? "empty item, expected an element string" : "empty item, expected digits";
-    case Problem::kNotDigit:
-      return "character " + std::to_string(why.position + 1) + " is not a digit";
+    case Problem::kEmpty: return isGs1(sym) ? "empty item, expected an element string" : "empty item, expected digits";
+    case Problem::kNotDigit: return "character " + std::to_string(why.position + 1) + " is not a digit";
     case Problem::kLength: {
       if (sym.anyGtin)
         return std::to_string(why.length) + (why.length == 1 ? " digit; " : " digits; ") + std::string(sym.name) +
@@ -36,20 +34,16 @@ std::string describeProblem(const Job& job, const Problem& why) {
              (verify ? " codes have " : " data has ") + std::to_string(want) +
              (verify ? " (data and check digit)" : "");
     }
-    case Problem::kTooShort:
-      return "1 digit; a " + std::string(sym.name) + " code needs data and a check digit";
-    case Problem::kTooLong:
-      return "too long (more than " + std::to_string(kMaxItem) + " bytes)";
+    case Problem::kTooShort: return "1 digit; a " + std::string(sym.name) + " code needs data and a check digit";
+    case Problem::kTooLong: return "too long (more than " + std::to_string(kMaxItem) + " bytes)";
     case Problem::kPrefix: {
       std::string p(sym.prefixes);
       for (auto& c : p)
         if (c == ' ') c = '/';
       return std::string(sym.name) + " " + (verify ? "codes" : "data") + " begin with " + p;
     }
-    case Problem::kReason:
-      return why.detail;
-    case Problem::kSyntax:
-      return "character " + std::to_string(why.position + 1) + ": " + why.detail;
+    case Problem::kReason: return why.detail;
+    case Problem::kSyntax: return "character " + std::to_string(why.position + 1) + ": " + why.detail;
   }
   return "?";
 }

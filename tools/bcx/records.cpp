@@ -55,9 +55,7 @@ std::string_view validUtf8(std::string_view s, std::string& buffer) {
 // other byte as \xNN.
 void putField(Format f, OutBuf& out, std::string_view s) {
   switch (f) {
-    case Format::kText:
-      out.append(s);
-      return;
+    case Format::kText: out.append(s); return;
     case Format::kTsv: {
       // Backslash escapes for the bytes a TSV field cannot hold; \xNN is
       // one of them, so a backslash of the item's own is always \\.

@@ -64,8 +64,11 @@ std::string symbologyNames() {
 bool isGs1(const Symbology& s) { return s.checkDigit == nullptr; }
 
 const Symbology* gtinOfLength(std::size_t dataLength) {
-  const char* name = dataLength == 7 ? "gtin8" : dataLength == 11 ? "gtin12" : dataLength == 12 ? "gtin13"
-                     : dataLength == 13 ? "gtin14" : nullptr;
+  const char* name = dataLength == 7    ? "gtin8"
+                     : dataLength == 11 ? "gtin12"
+                     : dataLength == 12 ? "gtin13"
+                     : dataLength == 13 ? "gtin14"
+                                        : nullptr;
   return name == nullptr ? nullptr : findSymbology(name);
 }
 

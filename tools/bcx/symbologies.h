@@ -15,16 +15,16 @@ namespace bcx::tool {
 using CheckFn = decltype(&::bcxGetEan13CheckDigit);
 
 struct Symbology {
-  std::string_view name;      // as typed on the command line, lower case
-  std::string_view title;     // as printed in the help
-  std::size_t dataLength;     // data digits; 0 = any number of at least one
-  bool checkInCode;           // the check digit ends the printed code (not for the add-ons)
-  CheckFn checkDigit;         // the library's calculator; null for gs1
-  std::string_view example;   // data for the help
-  std::string_view prefixes;  // data must begin with one of these ("978 979"); empty = any
+  std::string_view name;             // as typed on the command line, lower case
+  std::string_view title;            // as printed in the help
+  std::size_t dataLength;            // data digits; 0 = any number of at least one
+  bool checkInCode;                  // the check digit ends the printed code (not for the add-ons)
+  CheckFn checkDigit;                // the library's calculator; null for gs1
+  std::string_view example;          // data for the help
+  std::string_view prefixes;         // data must begin with one of these ("978 979"); empty = any
   std::string_view computedBy = {};  // for an alias, the symbology whose calculator answers
-  bool checkX = false;        // mod 11: a check value of 10 is written X (x accepted on input)
-  bool anyGtin = false;       // data of any GTIN length, answered as the GTIN of its length
+  bool checkX = false;               // mod 11: a check value of 10 is written X (x accepted on input)
+  bool anyGtin = false;              // data of any GTIN length, answered as the GTIN of its length
 };
 
 // Every symbology, in the order the help lists them.

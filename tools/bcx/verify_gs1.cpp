@@ -22,9 +22,7 @@ Outcome verifyGs1(std::string_view s, std::string_view& answer, std::string& rea
         answer = bracketed;
       }
       return Outcome::kOk;
-    case gs1::Verdict::kBad:
-      reason = m.reason;
-      return Outcome::kBad;
+    case gs1::Verdict::kBad: reason = m.reason; return Outcome::kBad;
     case gs1::Verdict::kInvalid: break;
   }
   why.kind = s.empty() ? Problem::kEmpty : Problem::kSyntax;

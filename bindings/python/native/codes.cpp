@@ -9,8 +9,9 @@ namespace bcxpy {
 namespace {
 
 // EAN-13's rule, which ISBN-13 and ISMN take.
-constexpr Format kEan13 = {"ean13", Rule::Fixed, " -", {uint64_t{1} << 0x20 | uint64_t{1} << 0x2d, 0}, false, false,
-                           uint32_t{1} << 13, "", Calculator::Ean13};
+constexpr Format kEan13 = {
+    "ean13", Rule::Fixed,      " -", {uint64_t{1} << 0x20 | uint64_t{1} << 0x2d, 0}, false, false, uint32_t{1} << 13,
+    "",      Calculator::Ean13};
 
 bool allDigits(const char32_t* p, std::size_t n) noexcept {
   for (std::size_t i = 0; i < n; ++i)
@@ -33,8 +34,8 @@ struct DigitText {
 char fixedCheck(const Format& f, const char32_t* data, std::size_t n) noexcept {
   const DigitText text(data, n);
   Calculator c = f.calculator;
-  if (c == Calculator::ByLength) c = n == 7 ? Calculator::Ean8 : n == 11 ? Calculator::UpcA : n == 12 ? Calculator::Ean13
-                                                                                          : Calculator::Std2Of5;
+  if (c == Calculator::ByLength)
+    c = n == 7 ? Calculator::Ean8 : n == 11 ? Calculator::UpcA : n == 12 ? Calculator::Ean13 : Calculator::Std2Of5;
   int32_t digit = 0;
   switch (c) {
     case Calculator::Ean8: digit = bcxGetEan8CheckDigit(text.bytes); break;

@@ -31,14 +31,14 @@ enum class Calculator : uint8_t { Ean8, Ean13, UpcA, Std2Of5, Sscc, Postnet, ByL
 
 // A format as bcxlib/_formats.py describes it (taken at import, setFormats).
 struct Format {
-  char name[16];      // the module's name: "ean13"
+  char name[16];  // the module's name: "ean13"
   Rule rule;
-  char deleted[8];    // separators compact() removes
+  char deleted[8];          // separators compact() removes
   uint64_t deletedBits[2];  // the same, as bits of the ASCII codes (set by setFormats)
-  bool upper;         // compact() upper-cases (an X check character, ISMN's M)
-  bool emptyIsFormat; // python-stdnum's modules call an empty code a format fault
-  uint32_t lengths;   // Fixed: bit n set if n characters (check included) are a code
-  char prefixes[16];  // Fixed: three-digit beginnings the code must have, one after another
+  bool upper;               // compact() upper-cases (an X check character, ISMN's M)
+  bool emptyIsFormat;       // python-stdnum's modules call an empty code a format fault
+  uint32_t lengths;         // Fixed: bit n set if n characters (check included) are a code
+  char prefixes[16];        // Fixed: three-digit beginnings the code must have, one after another
   Calculator calculator;
 };
 
@@ -48,7 +48,6 @@ struct Verdict {
   Fault fault;
   char expected;  // the check character the data gives, '\0' where none was reckoned
 };
-
 
 // The verdict on a compacted code of n code points.
 Verdict check(const Format& f, const char32_t* code, std::size_t n) noexcept;

@@ -38,9 +38,7 @@ bool isSpace(char32_t c) noexcept {
   return false;
 }
 
-bool deleted(const Format& f, char32_t c) noexcept {
-  return c < 0x80 && (f.deletedBits[c >> 6] >> (c & 63) & 1u) != 0;
-}
+bool deleted(const Format& f, char32_t c) noexcept { return c < 0x80 && (f.deletedBits[c >> 6] >> (c & 63) & 1u) != 0; }
 
 }  // namespace
 

@@ -140,8 +140,11 @@ PyObject* describe(const char* name, int bytes) {
   if (params == nullptr) return nullptr;
   Py_ssize_t i = 0;
   bool ok = true;
-  std::apply([&](auto... a) { ((ok = ok && PyTuple_SetItem(params, i++, PyUnicode_FromString(Kind<decltype(a)>::name)) == 0), ...); },
-             typename S::Args{});
+  std::apply(
+      [&](auto... a) {
+        ((ok = ok && PyTuple_SetItem(params, i++, PyUnicode_FromString(Kind<decltype(a)>::name)) == 0), ...);
+      },
+      typename S::Args{});
   if (!ok) {
     Py_DECREF(params);
     return nullptr;
@@ -162,14 +165,14 @@ int addExports(PyObject* module) {
   PyObject* callables = PyDict_New();
   PyObject* rooms = PyDict_New();
   if (exports == nullptr || callables == nullptr || rooms == nullptr) goto fail;
-#define BCX_EXPORT(name, bytes)                                 \
-  {                                                             \
-    PyObject* d = describe<&::name>(#name, bytes);              \
-    if (d == nullptr || PyList_Append(exports, d) != 0) {       \
-      Py_XDECREF(d);                                            \
-      goto fail;                                                \
-    }                                                           \
-    Py_DECREF(d);                                               \
+#define BCX_EXPORT(name, bytes)                           \
+  {                                                       \
+    PyObject* d = describe<&::name>(#name, bytes);        \
+    if (d == nullptr || PyList_Append(exports, d) != 0) { \
+      Py_XDECREF(d);                                      \
+      goto fail;                                          \
+    }                                                     \
+    Py_DECREF(d);                                         \
   }
 #include "frame/exports.inc"
 #undef BCX_EXPORT
@@ -182,8 +185,8 @@ int addExports(PyObject* module) {
     Py_DECREF(fn);
   }
   for (const bcx::BufferRoom& r : bcx::kBufferRooms) {
-    PyObject* key = Py_BuildValue("(s#n)", r.fn.data(), static_cast<Py_ssize_t>(r.fn.size()),
-                                  static_cast<Py_ssize_t>(r.arg));
+    PyObject* key =
+        Py_BuildValue("(s#n)", r.fn.data(), static_cast<Py_ssize_t>(r.fn.size()), static_cast<Py_ssize_t>(r.arg));
     PyObject* value = Py_BuildValue("(nn)", static_cast<Py_ssize_t>(r.fixed), static_cast<Py_ssize_t>(r.least));
     const bool ok = key != nullptr && value != nullptr && PyDict_SetItem(rooms, key, value) == 0;
     Py_XDECREF(key);

@@ -305,8 +305,8 @@ PyObject* setFoldTable(PyObject*, PyObject* args) {
     const long c = PyLong_AsLong(key);
     if (c == -1 && PyErr_Occurred()) return nullptr;
     Py_UCS4 ascii[2];
-    if (!PyUnicode_Check(value) || PyUnicode_GetLength(value) != 1 ||
-        PyUnicode_AsUCS4(value, ascii, 2, 1) == nullptr || ascii[0] >= 0x80 || c < 0x80 || c > 0x10FFFF) {
+    if (!PyUnicode_Check(value) || PyUnicode_GetLength(value) != 1 || PyUnicode_AsUCS4(value, ascii, 2, 1) == nullptr ||
+        ascii[0] >= 0x80 || c < 0x80 || c > 0x10FFFF) {
       PyErr_SetString(PyExc_ValueError, "a fold maps a code point beyond ASCII to one ASCII character");
       return nullptr;
     }
@@ -324,7 +324,8 @@ PyObject* setFoldTable(PyObject*, PyObject* args) {
 }
 
 PyMethodDef methods[] = {
-    {"set_folds", setFoldTable, METH_VARARGS, "set_folds(fold, spaces): the look-alikes and white space compact() uses."},
+    {"set_folds", setFoldTable, METH_VARARGS,
+     "set_folds(fold, spaces): the look-alikes and white space compact() uses."},
     {"set_formats", setFormats, METH_O, "set_formats(formats): the formats' descriptions; a kind is an index."},
     {"validator", validator, METH_O, "validator(kind): the is_valid function of a format."},
     {"check", checkCode, METH_VARARGS, "check(kind, code) -> (fault, compacted code, expected check character)."},
@@ -336,9 +337,15 @@ PyMethodDef methods[] = {
     {"gs1_check_value", gs1CheckValue, METH_VARARGS, "gs1_check_value(ai, value) -> why the value is wrong, or ''."},
     {nullptr, nullptr, 0, nullptr}};
 
-PyModuleDef moduleDef = {PyModuleDef_HEAD_INIT, "bcxlib._native",
-                         "The package's calls, with the library compiled in.", -1, methods,
-                         nullptr, nullptr, nullptr, nullptr};
+PyModuleDef moduleDef = {PyModuleDef_HEAD_INIT,
+                         "bcxlib._native",
+                         "The package's calls, with the library compiled in.",
+                         -1,
+                         methods,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr};
 
 }  // namespace
 }  // namespace bcxpy

@@ -29,7 +29,7 @@ inline Api linkedApi() {
 template <class Lookup>
 bool resolveApi(Api& api, Lookup&& lookup) {
   bool all = true;
-#define BCX_EXPORT(name, bytes)                                            \
+#define BCX_EXPORT(name, bytes)                                          \
   api.name = reinterpret_cast<decltype(api.name)>(lookup(#name, bytes)); \
   all = all && api.name != nullptr;
 #include "frame/exports.inc"

@@ -44,9 +44,7 @@ namespace detail {
 
 inline std::string textResult(const char* r) { return r == nullptr ? "(null)" : std::string(r); }
 
-inline const char* textArg(const char* a, Placement& place) {
-  return a == nullptr ? nullptr : place.text(a);
-}
+inline const char* textArg(const char* a, Placement& place) { return a == nullptr ? nullptr : place.text(a); }
 
 // An argument read from its text by its type; false if a number does not
 // parse or is out of range.
@@ -121,11 +119,10 @@ std::optional<std::string> callTyped(F f, std::string_view fn, const char* const
 // Calls the named function with args (as many as it takes) and returns its
 // result as text, or std::nullopt if the name is unknown or a number
 // argument does not parse.
-inline std::optional<std::string> call(const Api& api, std::string_view fn, const char* const* args,
-                                       Placement& place) {
-#define BCX_EXPORT(name, bytes)                                                                   \
-  if (fn == #name)                                                                                \
-    return detail::callTyped(api.name, fn, args, place,                                           \
+inline std::optional<std::string> call(const Api& api, std::string_view fn, const char* const* args, Placement& place) {
+#define BCX_EXPORT(name, bytes)                         \
+  if (fn == #name)                                      \
+    return detail::callTyped(api.name, fn, args, place, \
                              std::make_index_sequence<std::tuple_size_v<Signature<decltype(api.name)>::Args>>());
 #include "frame/exports.inc"
 #undef BCX_EXPORT

@@ -13,9 +13,7 @@ namespace bcx::invoke {
 inline constexpr char kOut[] = "\x01@out";    // an output buffer of its documented room
 inline constexpr char kSame[] = "\x01@same";  // the first argument's own storage
 
-inline bool isMarker(const char* a, const char* marker) {
-  return a != nullptr && std::strcmp(a, marker) == 0;
-}
+inline bool isMarker(const char* a, const char* marker) { return a != nullptr && std::strcmp(a, marker) == 0; }
 
 // The default keeps texts and buffers in ordinary heap storage; a
 // guard-page placement puts each one flush against an inaccessible page.

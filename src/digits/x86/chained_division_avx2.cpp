@@ -67,8 +67,8 @@ struct WideBlocks {
     for (std::size_t j = 0; j < kChains - 1; ++j) {
       alignas(32) uint64_t lane[4];
       _mm256_store_si256(reinterpret_cast<__m256i*>(lane), sum[j]);
-      left[j] = steps.reduce(steps.reduce(lane[0]) + steps.reduce(lane[1]) + steps.reduce(lane[2]) +
-                             steps.reduce(lane[3]));
+      left[j] =
+          steps.reduce(steps.reduce(lane[0]) + steps.reduce(lane[1]) + steps.reduce(lane[2]) + steps.reduce(lane[3]));
     }
     return _mm256_testz_si256(over, over) != 0;
   }

@@ -25,8 +25,7 @@ struct Digits32 {
 };
 
 BCX_TARGET_AVX2 inline Digits32 parse32(const char* p) noexcept {
-  const __m256i x =
-      _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi8('0'));
+  const __m256i x = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi8('0'));
   const __m256i over = _mm256_subs_epu8(x, _mm256_set1_epi8(9));
   const __m256i pairs = _mm256_maddubs_epi16(x, _mm256_set1_epi16(10 | (1 << 8)));
   const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(100 | (1 << 16)));

@@ -15,8 +15,8 @@ namespace bcx::digits {
 // byte) x holds, as 32-bit lanes 0 (the first 8) and 1.
 inline __m128i eights16(__m128i x) noexcept {
   // Pairs (first x 10 + second), then quadruples, then two 8-digit halves.
-  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                                      _mm_srli_epi16(x, 8));
+  const __m128i pairs =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)), _mm_srli_epi16(x, 8));
   const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
   const __m128i packed = _mm_packs_epi32(quads, quads);
   return _mm_madd_epi16(packed, _mm_set1_epi32(10000 | (1 << 16)));
@@ -72,7 +72,8 @@ inline void write16Halves(uint32_t hi, uint32_t lo, char* out) noexcept {
   const __m128i fours = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
   // Each by 100 (5243 / 2^19, exact below 10^4): eight 2-digit numbers.
   const __m128i h = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
-  const __m128i twos = _mm_or_si128(h, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(h, _mm_set1_epi32(100))), 16));
+  const __m128i twos =
+      _mm_or_si128(h, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(h, _mm_set1_epi32(100))), 16));
   // Each by 10 (103 / 2^10, exact below 100): sixteen digits, one per byte.
   const __m128i t = _mm_srli_epi16(_mm_mullo_epi16(twos, _mm_set1_epi16(103)), 10);
   const __m128i ones = _mm_or_si128(t, _mm_slli_epi16(_mm_sub_epi16(twos, _mm_mullo_epi16(t, _mm_set1_epi16(10))), 8));

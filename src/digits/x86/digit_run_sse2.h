@@ -42,8 +42,8 @@ inline constexpr FiveInverses kFiveInverses = makeFiveInverses();
 static_assert(kFiveInverses.of[16] * 152587890625u == 1);
 
 // 16 bytes 0xFF then 16 zeros: the 16 read from 16 - k keep the first k.
-alignas(32) inline constexpr unsigned char kFirstBytes[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+alignas(32) inline constexpr unsigned char kFirstBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The value of bytes [s, e) of a block (the digits less '0'), all digits:
 // the others masked to 0, the 16 read as a number (value16), and the zeros
@@ -77,8 +77,8 @@ BCX_READS_PAST_NUL inline DigitRun digitRun16(blocks::Sse2Lanes, const char* p, 
   const std::size_t e0 = e < 16 ? e : 16;  // the run's end in the first block, and in the second
   const std::size_t e1 = e - e0;
   const __m128i zero = _mm_set1_epi8('0');
-  return {k, blockDigits(_mm_sub_epi8(b0, zero), off, e0) * kPowersOfTen[e1] +
-                 blockDigits(_mm_sub_epi8(b1, zero), 0, e1)};
+  return {k,
+          blockDigits(_mm_sub_epi8(b0, zero), off, e0) * kPowersOfTen[e1] + blockDigits(_mm_sub_epi8(b1, zero), 0, e1)};
 }
 
 }  // namespace bcx::digits

@@ -24,12 +24,12 @@ inline bool firstPass(const char* p, std::size_t s, const Factors& factors, Valu
   __m128i lanes[kWordChains - 1];
   for (auto& l : lanes) l = _mm_setzero_si128();
   for (std::size_t i = 0; i < s; i += 2) {
-    const __m128i factor = _mm_set_epi32(0, static_cast<int>(factors.at[s - 2 - i]), 0,
-                                         static_cast<int>(factors.at[s - 1 - i]));
+    const __m128i factor =
+        _mm_set_epi32(0, static_cast<int>(factors.at[s - 2 - i]), 0, static_cast<int>(factors.at[s - 1 - i]));
 #pragma GCC unroll 4
     for (std::size_t j = 0; j < kWordChains; ++j) {
-      const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (j * s + i))),
-                                     _mm_set1_epi8('0'));
+      const __m128i x =
+          _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (j * s + i))), _mm_set1_epi8('0'));
       over = _mm_or_si128(over, _mm_subs_epu8(x, _mm_set1_epi8(9)));
       const __m128i eights = eights16(x);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(&value[j][i]), eights);

@@ -13,7 +13,7 @@ static int failures = 0;
  * names are bcxlib's export list, whose path the build passes in. */
 typedef void (*AnyFunction)(void);
 static const AnyFunction everyExport[] = {
-#define BCX_EXPORT(name, bytes) (AnyFunction)name,
+#define BCX_EXPORT(name, bytes) (AnyFunction) name,
 #include BCX_EXPORT_LIST
 #undef BCX_EXPORT
 };

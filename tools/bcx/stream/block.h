@@ -26,8 +26,7 @@ inline char* findLineEnd(char* p, char* stop) {
   using Words = blocks::WordLanes;
   for (; stop - p >= static_cast<std::ptrdiff_t>(Words::kSize); p += Words::kSize) {
     const Words::Block w = Words::load(p);
-    if (const Words::Mask m = Words::equal(w, '\n'); m != 0)
-      return p + blocks::firstOf<Words>(m);
+    if (const Words::Mask m = Words::equal(w, '\n'); m != 0) return p + blocks::firstOf<Words>(m);
   }
   while (p < stop && !isEnd(*p)) ++p;
   return p;
@@ -73,7 +72,7 @@ struct Block {
   std::vector<Rejected> rejected;
   std::vector<LineMark> marks;
   uint64_t lines = 0;
-  uint64_t bad = 0;  // codes whose check digit is wrong (verify)
+  uint64_t bad = 0;     // codes whose check digit is wrong (verify)
   std::string failure;  // set if the block could not be read: the message
   std::size_t flushBytes = kFlushBytes;
   std::size_t flushRecords = kFlushRecords;

@@ -69,8 +69,10 @@ void Emitter::putSummary(std::string_view name, const Counts& c, bool arguments)
     return std::to_string(v) + " " + (v == 1 ? one : many);
   };
   const uint64_t ok = c.lines - c.bad - c.rejected;
-  writeAll(errFd_, "bcx: " + std::string(name) + ": " + (arguments ? n(c.lines, "item", "items") : n(c.lines, "line", "lines")) + ", " + std::to_string(ok) +
-                       " ok, " + std::to_string(c.bad) + " bad, " + std::to_string(c.rejected) + " rejected\n");
+  writeAll(errFd_, "bcx: " + std::string(name) + ": " +
+                       (arguments ? n(c.lines, "item", "items") : n(c.lines, "line", "lines")) + ", " +
+                       std::to_string(ok) + " ok, " + std::to_string(c.bad) + " bad, " + std::to_string(c.rejected) +
+                       " rejected\n");
 }
 
 void Emitter::trouble(const std::string& m) {

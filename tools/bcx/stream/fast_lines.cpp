@@ -89,7 +89,9 @@ class Lines final : public LineProcessor {
     b.bad = 0;
     b.lines = 0;
     if (fixed_ == 0) runWith(b, flush, ExportAnswer{job_.symbology->checkDigit});
-    else withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength, [&](auto answer) { runWith(b, flush, answer); });
+    else
+      withAnswer(job_.symbology->checkDigit, job_.symbology->dataLength,
+                 [&](auto answer) { runWith(b, flush, answer); });
   }
 
  private:
@@ -281,7 +283,8 @@ class Lines final : public LineProcessor {
         count += m != 0;
         m &= m - 1;
       }
-      for (; m != 0; m &= m - 1) ends[count++] = static_cast<uint16_t>(w + static_cast<std::size_t>(std::countr_zero(m)));
+      for (; m != 0; m &= m - 1)
+        ends[count++] = static_cast<uint16_t>(w + static_cast<std::size_t>(std::countr_zero(m)));
     }
     return count;
   }
@@ -362,9 +365,7 @@ class Lines final : public LineProcessor {
       switch (processItem(job_, item, where, b.out, why)) {
         case Outcome::kOk: break;
         case Outcome::kBad: ++b.bad; break;
-        case Outcome::kInvalid:
-          b.rejected.push_back({line, std::string(item.substr(0, kShownBytes + 1)), why});
-          break;
+        case Outcome::kInvalid: b.rejected.push_back({line, std::string(item.substr(0, kShownBytes + 1)), why}); break;
       }
     }
     return e == end ? e : e + 1;

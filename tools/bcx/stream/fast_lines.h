@@ -20,8 +20,8 @@ namespace bcx::tool::stream {
 class FlushRef {
  public:
   template <class F>
-    requires(!std::same_as<std::remove_cvref_t<F>, FlushRef>)
-  FlushRef(F&& f)  // NOLINT: made from a lambda where it is passed
+  requires(!std::same_as<std::remove_cvref_t<F>, FlushRef>)
+      FlushRef(F&& f)  // NOLINT: made from a lambda where it is passed
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
         call_([](void* o, Block& b) -> bool { return (*static_cast<std::remove_reference_t<F>*>(o))(b); }) {}
   bool operator()(Block& b) const { return call_(object_, b); }

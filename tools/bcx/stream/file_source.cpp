@@ -14,8 +14,7 @@ namespace bcx::tool::stream {
 FileSource::FileSource(int fd, const std::string& name, uint64_t start, uint64_t end, std::size_t blockSize)
     : fd_(fd), name_(name), start_(start), end_(end), blockSize_(blockSize) {
   char bom[3];
-  if (start_ == 0 && end_ >= 3 && ::pread(fd_, bom, 3, 0) == 3 && std::memcmp(bom, "\xef\xbb\xbf", 3) == 0)
-    start_ = 3;
+  if (start_ == 0 && end_ >= 3 && ::pread(fd_, bom, 3, 0) == 3 && std::memcmp(bom, "\xef\xbb\xbf", 3) == 0) start_ = 3;
 }
 
 bool FileSource::fill(uint64_t k, Block& b) const {

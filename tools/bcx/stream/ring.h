@@ -51,9 +51,9 @@ void runBlocks(const LineProcessor& lines, Emitter& emitter, std::string_view fi
   for (std::size_t i = 0; i < ringSize; ++i) freeFor[i] = i;
   std::mutex m;
   uint64_t next = 0;
-  uint64_t writeAt = 0;    // the next block to write
-  bool writing = false;    // a worker is writing
-  uint64_t base = 0;       // lines before block writeAt
+  uint64_t writeAt = 0;         // the next block to write
+  bool writing = false;         // a worker is writing
+  uint64_t base = 0;            // lines before block writeAt
   uint64_t total = UINT64_MAX;  // blocks there are, once known
   std::atomic<bool> stop{false};
   // A worker waits on its slot's own variable, so that freeing a slot wakes

@@ -72,8 +72,8 @@ struct AiEntry {
   uint16_t index;          // in aiEntries()
   uint16_t firstComponent;
   uint8_t componentCount;
-  uint8_t minLength;  // the fewest characters its data may have (the mandatory components')
-  uint8_t maxLength;  // the most (all components')
+  uint8_t minLength;            // the fewest characters its data may have (the mandatory components')
+  uint8_t maxLength;            // the most (all components')
   std::string_view format;      // its components as the dictionary writes them: "N14,csum,keyoff1"
   std::string_view attributes;  // req=, ex=, dlpkey as written
   std::string_view title;
