@@ -5,12 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "bcx/gs1.h"
 #include "bcx/gs1_ai_table.h"
 
 namespace bcx::gs1 {
-
-// The linter's name as the dictionary writes it ("csum").
-std::string_view linterName(Linter l);
 
 // True if the data passes; else false, with why ("month 13").
 bool lint(Linter l, std::string_view data, std::string& why);

@@ -14,14 +14,14 @@ const char* kindOf(const bcx::gs1::Component& c) {
   using bcx::gs1::Linter;
   for (int i = 0; i < c.linterCount; ++i) {
     switch (c.linters[i]) {
-      case Linter::kYymmd0: return "yymmd0";
-      case Linter::kYymmdd: return "yymmdd";
-      case Linter::kYyyymmdd: return "yyyymmdd";
-      case Linter::kHhmi: return "hhmi";
-      case Linter::kHh: return "hh";
-      case Linter::kMi: return "mi";
-      case Linter::kSs: return "ss";
-      case Linter::kCsum: return "csum";
+      case Linter::kYymmd0:
+      case Linter::kYymmdd:
+      case Linter::kYyyymmdd:
+      case Linter::kHhmi:
+      case Linter::kHh:
+      case Linter::kMi:
+      case Linter::kSs:
+      case Linter::kCsum: return bcx::gs1::linterName(c.linters[i]).data();  // names are literals
       default: break;
     }
   }

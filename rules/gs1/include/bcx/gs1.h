@@ -38,6 +38,8 @@ const AiEntry* findAi(std::string_view ai);
 const AiEntry* findAi(unsigned code, std::size_t digits);
 // How many AIs the entries hold, their ranges counted AI by AI.
 std::size_t aiCount();
+// A linter's name as the dictionary writes it ("csum").
+std::string_view linterName(Linter l);
 
 class Message {
  public:
