@@ -125,9 +125,7 @@ class BuildExt(build_ext):
         package = os.path.join(self.build_lib, "bcxlib")
         if os.path.isfile(os.path.join(HERE, "src", "bcxlib", "_exports.py")):
             return  # given by the build (bindings/build_wheels.py)
-        spec = importlib.util.spec_from_file_location("bcxlib._native", self.get_ext_fullpath("bcxlib._native"))
-        native = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(native)
+        native = load_module("bcxlib._native", self.get_ext_fullpath("bcxlib._native"))
         generate = load_generate()
         exports = [(name, size, result, list(params)) for name, size, result, params in native.EXPORTS]
         merged = generate.merge(exports, generate.read_header(os.path.join(ROOT, "include", "bcxlib.h")))
@@ -136,11 +134,16 @@ class BuildExt(build_ext):
         generate.write(os.path.join(package, "_functions.py"), generate.python_functions(merged))
 
 
-def load_generate():
-    spec = importlib.util.spec_from_file_location("bcx_generate", os.path.join(ROOT, "bindings", "generate.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+def load_module(name, path):
+    """The module in the file at path, imported under name."""
+    found = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
+
+
+def load_generate():
+    return load_module("bcx_generate", os.path.join(ROOT, "bindings", "generate.py"))
 
 
 class BuildPy(build_py):
