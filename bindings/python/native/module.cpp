@@ -244,14 +244,14 @@ bool copyText(const char* text, char* out, std::size_t room) {
 
 // One description: (name, rule, separators, upper, empty_is_format,
 // (lengths...), "prefixes one after another", calculator).
-bool readFormat(PyObject* spec, Format& f) {
+bool readFormat(PyObject* description, Format& f) {
   static const char* const rules[] = {"fixed", "isbn", "issn", "ismn", "gs1"};
   static const char* const calculators[] = {"ean8", "ean13", "upca", "std2of5", "sscc", "postnet", "by-length"};
   const char *name, *rule, *deleted, *prefixes, *calculator;
   int upper, emptyIsFormat;
   PyObject* lengths;
-  if (!PyArg_ParseTuple(spec, "sssppO!ss", &name, &rule, &deleted, &upper, &emptyIsFormat, &PyTuple_Type, &lengths,
-                        &prefixes, &calculator))
+  if (!PyArg_ParseTuple(description, "sssppO!ss", &name, &rule, &deleted, &upper, &emptyIsFormat, &PyTuple_Type,
+                        &lengths, &prefixes, &calculator))
     return false;
   f.upper = upper != 0;
   f.emptyIsFormat = emptyIsFormat != 0;
