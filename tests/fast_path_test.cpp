@@ -141,6 +141,28 @@ TEST(NumberReaderFastPath, AgreesOnTheShortEndings) {
       for (const char* ending : endings) expectReaderAgrees(std::string(prefix) + body + ending);
 }
 
+// Texts that start with 1 to 4 digits, the first not 0, then end or go on
+// with any kind of character: the reader tells 2 digits from 3 without a
+// branch and reads the fourth character at a place it computes, so each
+// text is tried at every place of its block, with digits after its NUL.
+TEST(NumberReaderFastPath, AgreesOnTextsOfTwoOrThreeDigits) {
+  const char* const heads[] = {"1", "7", "13", "65", "99", "255", "100", "999", "1000", "4321"};
+  const char* const endings[] = {"",   "0",  "5", "9", ".",    ".5",   "e",    "e2",
+                                 "E9", "d1", "x", " ", "\x80", "\xff", "\x01", "-"};
+  alignas(16) char block[64];
+  for (const char* head : heads)
+    for (const char* ending : endings) {
+      const std::string text = std::string(head) + ending;
+      const int32_t plain = bcx::digits::readLongPlain(text);
+      for (std::size_t place = 0; place < 16; ++place) {
+        std::memset(block, '7', sizeof block);
+        std::memcpy(block + place, text.c_str(), text.size() + 1);
+        EXPECT_EQ(bcx::digits::readLongText(block + place), plain) << '"' << text << "\" at " << place;
+        EXPECT_EQ(bcxGetLongFromString(block + place), plain) << '"' << text << "\" at " << place;
+      }
+    }
+}
+
 // Any bytes, weighted toward those the grammar knows.
 TEST(NumberReaderFastPath, AgreesOnRandomBytes) {
   std::mt19937_64 rng(9);

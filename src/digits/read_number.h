@@ -1,15 +1,18 @@
 // The reader in one pass over the text, as templates over the two kinds of
-// text (text_kinds.h), inline in the exported functions: the integers of up
-// to 9 digits digit by digit, then runs of up to 16 digits at once, and
-// what no shortcut takes on to the arithmetic of number_rounding.h with
-// what this pass has read. Tests hold the plain reader (grammar and rounding alone) that
-// every path must agree with. The grammar and the value are described in
-// number_reader.h.
+// text (text_kinds.h), inline in the exported functions: texts of 2 or 3
+// digits without a branch on which, the integers of up to 19 digits digit by
+// digit at fixed offsets, fraction digits in runs of up to 16 at once, and
+// what no shortcut takes on to the arithmetic of number_rounding.h with what
+// this pass has read. Tests hold the plain reader (grammar and rounding
+// alone) that every path must agree with. The grammar and the value are
+// described in number_reader.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "common/opaque.h"
 #include "digits/number_grammar.h"
 #include "digits/number_rounding.h"
 #include "digits/text_kinds.h"
@@ -114,11 +117,11 @@ constexpr std::size_t kHeadDigits = 9;
 
 // The first digits from p, at most 9 (below 10^9), at fixed offsets from p:
 // a loop the compiler unrolls, so that each length of a code text leaves at
-// a branch of its own. c is the character at p and becomes the one after
-// them; returns how many there were.
+// a branch of its own. c is the character at p + n, the n digits before it
+// already in head, and becomes the one after them; returns how many there
+// were.
 template <class Text>
-inline std::size_t gatherHead(const char* p, char& c, Text text, uint32_t& head) noexcept {
-  std::size_t n = 0;
+inline std::size_t gatherHead(const char* p, char& c, Text text, uint32_t& head, std::size_t n = 0) noexcept {
   for (unsigned d; n < kHeadDigits && (d = digitOf(c)) < 10; c = text.at(p + ++n)) head = 10 * head + d;
   return n;
 }
@@ -133,8 +136,17 @@ template <class Text>
 BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64_t m, const char* sigBegin,
                                         const char* intBegin, bool negative) noexcept {
   if (isDigit(c)) {
-    const auto significant = static_cast<std::size_t>(p - sigBegin);
-    gatherDigits(p, c, text, m, significant < kGathered ? kGathered - significant : 0);
+    // The head's 9 significant digits leave room for 10 more, taken one at
+    // a time at fixed offsets (unrolled, as the head is); the digits past
+    // them are passed over in blocks.
+    std::size_t n = 0;
+    for (unsigned d; n < kGathered - kHeadDigits && (d = digitOf(text.at(p + n))) < 10; ++n) m = 10 * m + d;
+    p += n;
+    c = text.at(p);
+    if (isDigit(c)) {
+      p = skipDigits(p, text);
+      c = text.at(p);
+    }
     // Integers alone: exact below 10^19, and beyond the range above.
     if (c == '\0')
       return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax)
@@ -197,15 +209,51 @@ BCX_OUT_OF_LINE int32_t readPrefixed(const char* p, char c, Text text) noexcept 
   return readAfterHead(p, c, text, head, n, static_cast<std::size_t>(p - intBegin), intBegin, negative);
 }
 
+// The integer part of a NUL-terminated text after its first digit (1..9):
+// when the text is 2 or 3 digits alone, which of the two is answered without
+// a branch on it, so that code texts of both lengths in any order cost no
+// misprediction. The third character is read once the second was a digit;
+// the fourth at a place chosen by arithmetic, the third again if that was
+// the NUL, so that no byte past the NUL is read. Any other text goes on from
+// what was read as the head of gatherHead.
+inline int32_t readDigitFirst(const char* p, Terminated text) noexcept {
+  const uint32_t first = digitOf(p[0]);
+  const char c1 = p[1];
+  if (!isDigit(c1)) return c1 == '\0' ? static_cast<int32_t>(first) : readAfterHead(p, c1, text, first, 1, 0, p, false);
+  const char c2 = p[2];
+  const char c3 = p[2 + opaque(std::size_t{c2 != '\0'})];
+  const uint32_t two = 10 * first + digitOf(c1);
+  const uint32_t three = 10 * two + digitOf(c2);
+  // c3 is the NUL when the text ends after either (tested first, so that
+  // longer texts pay for no more); the third character then says which.
+  if (c3 == '\0') {
+    const uint32_t third = opaque(static_cast<uint32_t>(isDigit(c2)));
+    if (opaque(third | static_cast<uint32_t>(c2 == '\0')) != 0)
+      return static_cast<int32_t>(two ^ ((two ^ three) & (0u - third)));
+  }
+  if (!isDigit(c2)) return readAfterHead(p, c2, text, two, 2, 0, p, false);
+  // The fourth again at its own place: the chosen one would keep the longer
+  // integers waiting on the third character.
+  uint32_t head = three;
+  char c = p[3];
+  const std::size_t n = gatherHead(p, c, text, head, 3);
+  if (c == '\0') return static_cast<int32_t>(head);
+  return readAfterHead(p, c, text, head, n, 0, p, false);
+}
+
 template <class Text>
 inline int32_t readNumber(const char* p, Text text) noexcept {
   char c = text.at(p);
   if (digitOf(c) - 1u >= 9u) return readPrefixed(p, c, text);
   // A first digit 1..9, as most texts have; most then end after at most 9.
-  uint32_t head = 0;
-  const std::size_t n = gatherHead(p, c, text, head);
-  if (c == '\0') return static_cast<int32_t>(head);
-  return readAfterHead(p, c, text, head, n, 0, p, false);
+  if constexpr (std::is_same_v<Text, Terminated>) {
+    return readDigitFirst(p, text);
+  } else {
+    uint32_t head = 0;
+    const std::size_t n = gatherHead(p, c, text, head);
+    if (c == '\0') return static_cast<int32_t>(head);
+    return readAfterHead(p, c, text, head, n, 0, p, false);
+  }
 }
 
 #undef BCX_OUT_OF_LINE
