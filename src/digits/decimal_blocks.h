@@ -18,8 +18,9 @@ namespace bcx::digits {
 
 constexpr uint64_t kTen8 = 100000000u;
 
-// 10^k for k = 0..16: the place of a run of k digits.
-inline constexpr uint64_t kPowersOfTen[17] = {1u,
+// 10^k for k = 0..19: the place of a run of k digits (up to 16), and the
+// divisors the rounding splits 19 gathered digits by.
+inline constexpr uint64_t kPowersOfTen[20] = {1u,
                                               10u,
                                               100u,
                                               1000u,
@@ -35,7 +36,10 @@ inline constexpr uint64_t kPowersOfTen[17] = {1u,
                                               kTen8 * 100000u,
                                               kTen8 * 1000000u,
                                               kTen8 * 10000000u,
-                                              kTen8* kTen8};
+                                              kTen8* kTen8,
+                                              kTen8* kTen8 * 10u,
+                                              kTen8* kTen8 * 100u,
+                                              kTen8* kTen8 * 1000u};
 
 // SWAR on 64-bit words, the first character in the lowest byte: for the
 // short tails everywhere, and for whole blocks where SSE2 is missing.

@@ -33,9 +33,7 @@ int32_t valueOf(const Mantissa& m, std::size_t z, int64_t exponent, bool negativ
   // A fraction below 0.1 cannot reach a threshold above 0.99.
   bool roundsUp = false;
   if (point >= 0) {
-    const uint64_t next = whole + 1;
-    const int k = floorLog2(next);
-    const int j = ((next & (next - 1)) == 0 ? 54 : 53) - k;
+    const int j = thresholdPlaces(whole);
     roundsUp = fractionAboveThreshold(m, z + static_cast<std::size_t>(point), j);
   }
   const int64_t magnitude = static_cast<int64_t>(whole) + (roundsUp ? 1 : 0);

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "digits/decimal_blocks.h"
+
 // How the reader stays exact without a big-number library or strtod.
 //
 // The result is trunc(clamp(round(x))), where x is the text's exact decimal
@@ -121,6 +123,41 @@ inline int32_t clampMagnitude(uint64_t magnitude, bool negative) noexcept {
   const uint64_t limit = negative ? kTwo31 : kTwo31 - 1;
   const auto v = static_cast<int64_t>(magnitude < limit ? magnitude : limit);
   return static_cast<int32_t>(negative ? -v : v);
+}
+
+// The places j of the threshold 1 - 2^-j above which a fraction carries the
+// integer part `whole` (below 2^31) up to the next integer, as above.
+inline int thresholdPlaces(uint64_t whole) noexcept {
+  const uint64_t next = whole + 1;
+  return ((next & (next - 1)) == 0 ? 54 : 53) - floorLog2(next);
+}
+
+// The result from the number's first g significant digits, gathered exactly
+// in m (g <= 19), of which the integer part holds `point` (0 <= point < g);
+// `more` says that digits follow the gathered ones. The fraction is then
+// (r + d) / P with P = 10^(g - point), r = m mod P and 0 <= d < 1 for the
+// digits after (d = 0 without them), and it lies above 1 - 2^-j exactly
+// when (P - r - d) 2^j < P: one integer comparison without them, and with
+// them on either side of the band (P - r - 1, P - r] that d moves it in.
+// Inside that band, where the digits after decide, nothing is known.
+struct Rounded {
+  bool known;
+  int32_t value;
+};
+
+inline Rounded roundGathered(uint64_t m, std::size_t g, std::size_t point, bool more, bool negative) noexcept {
+  const uint64_t p = kPowersOfTen[g - point];
+  const uint64_t whole = m / p;
+  if (!negative && whole >= static_cast<uint64_t>(kMax)) return {true, kMax};
+  if (negative && whole >= kTwo31) return {true, kMin};
+  const int j = thresholdPlaces(whole);
+  // x 2^j < P, without overflow (j >= 22, so x 2^j < 2^64 is tested first).
+  const auto belowP = [p, j](uint64_t x) { return x < (uint64_t{1} << (64 - j)) && (x << j) < p; };
+  const uint64_t a = p - m % p;  // 1..P
+  bool up = belowP(a);
+  if (more && !up && belowP(a - 1)) return {false, 0};
+  const auto magnitude = static_cast<int64_t>(whole) + (up ? 1 : 0);
+  return {true, static_cast<int32_t>(negative ? -magnitude : magnitude)};
 }
 
 // The arithmetic on a number already read: its digits m, of which the first

@@ -108,6 +108,15 @@ BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint6
     }
     if (e >= -6) return clampMagnitude(dropDigits(m, static_cast<std::size_t>(-e)), negative);
   }
+  // The integer part's place among the significant digits, and what the
+  // gathered ones tell of it (valueOf reads the digits again only where
+  // those after the gathered decide).
+  const std::size_t gathered = significant < kGathered ? significant : kGathered;
+  const int64_t point = static_cast<int64_t>(digits.intLen) - static_cast<int64_t>(zeros) + exponent;
+  if (point >= 0 && point < static_cast<int64_t>(gathered) && m != 0) {
+    const Rounded r = roundGathered(m, gathered, static_cast<std::size_t>(point), significant > kGathered, negative);
+    if (r.known) return r.value;
+  }
   return valueOf(digits, zeros, exponent, negative);
 }
 
