@@ -275,15 +275,15 @@ bool readFormat(PyObject* description, Format& f) {
   return true;
 }
 
-PyObject* setFormats(PyObject*, PyObject* specs) {
-  if (!PyTuple_Check(specs) || static_cast<std::size_t>(PyTuple_Size(specs)) > kMaxFormats) {
+PyObject* setFormats(PyObject*, PyObject* formats) {
+  if (!PyTuple_Check(formats) || static_cast<std::size_t>(PyTuple_Size(formats)) > kMaxFormats) {
     PyErr_SetString(PyExc_ValueError, "set_formats takes a tuple of at most 32 formats");
     return nullptr;
   }
   Format read[kMaxFormats];
-  const auto n = static_cast<std::size_t>(PyTuple_Size(specs));
+  const auto n = static_cast<std::size_t>(PyTuple_Size(formats));
   for (std::size_t i = 0; i < n; ++i)
-    if (!readFormat(PyTuple_GetItem(specs, static_cast<Py_ssize_t>(i)), read[i])) return nullptr;
+    if (!readFormat(PyTuple_GetItem(formats, static_cast<Py_ssize_t>(i)), read[i])) return nullptr;
   std::copy(read, read + n, formatTable);
   formatCount = n;
   Py_RETURN_NONE;

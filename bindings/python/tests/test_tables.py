@@ -34,7 +34,7 @@ def answer(call, *args):
         return ("TypeError", str(e))
 
 
-@pytest.mark.parametrize("kind,name", enumerate(spec.name for spec in _formats.FORMATS))
+@pytest.mark.parametrize("kind,name", enumerate(rules.name for rules in _formats.FORMATS))
 def test_both_tables_answer_alike(tables, kind, name):
     native, plain = tables
     codes = list(inputs(kind))

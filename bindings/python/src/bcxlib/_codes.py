@@ -23,27 +23,27 @@ class Format:
 
     def __init__(self, name: str) -> None:
         self.kind = KINDS[name]
-        self.spec = FORMATS[self.kind]
-        self.name = self.spec.title
+        self.rules = FORMATS[self.kind]
+        self.name = self.rules.title
 
     def compact(self, number: str) -> str:
         return _table.current().compact(self.kind, number)
 
     def _explain(self, fault: int, code: str, want: str, data: bool = False) -> ValidationError:
-        spec = self.spec
+        rules = self.rules
         if fault == 1:
             bad = next((c for c in code if not ("0" <= c <= "9")), None)
-            allowed = "the digits 0-9" if spec.rule == "fixed" or data else "digits and its check character"
+            allowed = "the digits 0-9" if rules.rule == "fixed" or data else "digits and its check character"
             return InvalidFormat(f"{self.name} holds {allowed}" + (f", not {bad!r}." if bad is not None else "."))
         if fault == 2:
-            lengths = [n - 1 for n in spec.lengths] if data else list(spec.lengths)
+            lengths = [n - 1 for n in rules.lengths] if data else list(rules.lengths)
             return InvalidLength(f"{self.name} {'data ' if data else ''}has {_listed(lengths)} digits, not {len(code)}.")
         if fault == 3:
             what = "check digit" if want.isdigit() else "check character"
             return InvalidChecksum(f"{self.name} {code[:-1]} has {what} {want}, not {code[-1]}.")
-        if spec.rule == "ismn":
+        if rules.rule == "ismn":
             return InvalidComponent(f"{self.name} begins with 9790 (or M), not {code[:4]}.")
-        prefixes = [spec.prefixes[i:i + 3] for i in range(0, len(spec.prefixes), 3)] or ["978", "979"]
+        prefixes = [rules.prefixes[i:i + 3] for i in range(0, len(rules.prefixes), 3)] or ["978", "979"]
         return InvalidComponent(f"{self.name} begins with {_listed(prefixes)}, not {code[:3]}.")
 
     def validate(self, number: str) -> str:
@@ -94,7 +94,7 @@ def module_functions(fmt: Format, module: str) -> Functions:
     def calc_check_digit(number: str) -> str:
         return fmt.calc_check_digit(number)
 
-    compact.__doc__ = (f"The {fmt.name} without separators ({fmt.spec.separators.replace(' ', 'spaces, ')}) and\n"
+    compact.__doc__ = (f"The {fmt.name} without separators ({fmt.rules.separators.replace(' ', 'spaces, ')}) and\n"
                        "surrounding white space, look-alike dashes, spaces and digits folded to ASCII.")
     validate.__doc__ = (f"The compacted code if it is a valid {fmt.name}; raises a ValidationError\n"
                         "(InvalidFormat, InvalidLength, InvalidChecksum, InvalidComponent) naming the fault.")

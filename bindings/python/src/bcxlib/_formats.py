@@ -20,7 +20,7 @@ calculator   fixed: the library's calculator; by-length picks EAN-8's, UPC-A's o
 from typing import NamedTuple, Tuple
 
 
-class Spec(NamedTuple):
+class Rules(NamedTuple):
     name: str
     title: str
     rule: str
@@ -37,19 +37,19 @@ class Spec(NamedTuple):
                 self.calculator)
 
 
-FORMATS: Tuple[Spec, ...] = (
-    Spec("ean8", "EAN-8", "fixed", " -", False, False, (8,), "", "ean8"),
-    Spec("ean13", "EAN-13", "fixed", " -", False, False, (13,), "", "ean13"),
-    Spec("upca", "UPC-A", "fixed", " -", False, False, (12,), "", "upca"),
-    Spec("gtin14", "GTIN-14", "fixed", " -", False, False, (14,), "", "std2of5"),
-    Spec("sscc", "SSCC", "fixed", " -", False, False, (18,), "", "sscc"),
-    Spec("isbn13", "ISBN-13", "fixed", " -", False, False, (13,), "978979", "ean13"),
-    Spec("postnet", "Postnet", "fixed", " -", False, False, (6, 10, 12), "", "postnet"),
-    Spec("ean", "EAN", "fixed", " -", False, True, (8, 12, 13, 14), "", "by-length"),
-    Spec("isbn", "ISBN", "isbn", " -", True, True, (10, 13), "", "ean13"),
-    Spec("issn", "ISSN", "issn", " -", True, True, (8,), "", ""),
-    Spec("ismn", "ISMN", "ismn", " -.", True, True, (10, 13), "", "ean13"),
-    Spec("gs1_128", "GS1-128", "gs1", "()", False, True, (), "", ""),
+FORMATS: Tuple[Rules, ...] = (
+    Rules("ean8", "EAN-8", "fixed", " -", False, False, (8,), "", "ean8"),
+    Rules("ean13", "EAN-13", "fixed", " -", False, False, (13,), "", "ean13"),
+    Rules("upca", "UPC-A", "fixed", " -", False, False, (12,), "", "upca"),
+    Rules("gtin14", "GTIN-14", "fixed", " -", False, False, (14,), "", "std2of5"),
+    Rules("sscc", "SSCC", "fixed", " -", False, False, (18,), "", "sscc"),
+    Rules("isbn13", "ISBN-13", "fixed", " -", False, False, (13,), "978979", "ean13"),
+    Rules("postnet", "Postnet", "fixed", " -", False, False, (6, 10, 12), "", "postnet"),
+    Rules("ean", "EAN", "fixed", " -", False, True, (8, 12, 13, 14), "", "by-length"),
+    Rules("isbn", "ISBN", "isbn", " -", True, True, (10, 13), "", "ean13"),
+    Rules("issn", "ISSN", "issn", " -", True, True, (8,), "", ""),
+    Rules("ismn", "ISMN", "ismn", " -.", True, True, (10, 13), "", "ean13"),
+    Rules("gs1_128", "GS1-128", "gs1", "()", False, True, (), "", ""),
 )
 
-KINDS = {spec.name: kind for kind, spec in enumerate(FORMATS)}
+KINDS = {rules.name: kind for kind, rules in enumerate(FORMATS)}

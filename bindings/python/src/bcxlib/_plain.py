@@ -11,7 +11,7 @@ from __future__ import annotations
 from typing import Callable, Dict, Iterable, List, Optional, Tuple
 
 from bcxlib import _fold
-from bcxlib._formats import FORMATS, Spec
+from bcxlib._formats import FORMATS, Rules
 
 FORMAT, LENGTH, CHECKSUM, COMPONENT = 1, 2, 3, 4
 
@@ -41,51 +41,51 @@ class Plain:
 
     def __init__(self, calculators: Dict[str, Callable[[bytes], int]]) -> None:
         self._calculators = calculators
-        self._deletions = [str.maketrans("", "", spec.separators) for spec in FORMATS]
+        self._deletions = [str.maketrans("", "", rules.separators) for rules in FORMATS]
 
     def compact(self, kind: int, number: str, padded: bool = True) -> str:
         """The code as compact() gives it; padded=False for data, which ISBN's
         nine-digit form does not concern."""
         if not isinstance(number, str):
             raise TypeError(f"a code is a str, not {type(number).__name__}")
-        spec = FORMATS[kind]
+        rules = FORMATS[kind]
         text = number.translate(_FOLD).translate(self._deletions[kind]).strip(_STRIP)
-        if spec.upper:
+        if rules.upper:
             text = text.upper()
-        if padded and spec.rule == "isbn" and len(text) == 9:
+        if padded and rules.rule == "isbn" and len(text) == 9:
             text = "0" + text  # an ISBN-10 written without its leading 0
         return text
 
-    def _fixed_check(self, spec: Spec, data: str) -> str:
-        name = spec.calculator
+    def _fixed_check(self, rules: Rules, data: str) -> str:
+        name = rules.calculator
         if name == "by-length":
             name = {7: "ean8", 11: "upca", 12: "ean13"}.get(len(data), "std2of5")
         return str(self._calculators[name](data.encode("ascii")))
 
-    def _fixed(self, spec: Spec, code: str) -> Tuple[int, str]:
+    def _fixed(self, rules: Rules, code: str) -> Tuple[int, str]:
         if not code:
-            return (FORMAT if spec.empty_fault else LENGTH), ""
+            return (FORMAT if rules.empty_fault else LENGTH), ""
         if not _digits(code):
             return FORMAT, ""
-        if len(code) not in spec.lengths:
+        if len(code) not in rules.lengths:
             return LENGTH, ""
-        want = self._fixed_check(spec, code[:-1])
+        want = self._fixed_check(rules, code[:-1])
         if code[-1] != want:
             return CHECKSUM, want
-        prefixes = [spec.prefixes[i:i + 3] for i in range(0, len(spec.prefixes), 3)]
+        prefixes = [rules.prefixes[i:i + 3] for i in range(0, len(rules.prefixes), 3)]
         if prefixes and code[:3] not in prefixes:
             return COMPONENT, want
         return 0, want
 
-    def _verdict(self, spec: Spec, code: str) -> Tuple[int, str]:
+    def _verdict(self, rules: Rules, code: str) -> Tuple[int, str]:
         ean13 = FORMATS[1]
         if "\0" in code:
             return FORMAT, ""  # whatever else is wrong: a C caller would take the NUL for the code's end
-        if spec.rule == "gs1":
+        if rules.rule == "gs1":
             return FORMAT, ""  # no code of its own: bcxlib.gs1_128 reads it element by element
-        if spec.rule == "fixed":
-            return self._fixed(spec, code)
-        if spec.rule == "ismn":
+        if rules.rule == "fixed":
+            return self._fixed(rules, code)
+        if rules.rule == "ismn":
             if len(code) == 10:
                 return (FORMAT, "") if code[0] != "M" else self._fixed(ean13, "9790" + code[1:])
             if len(code) != 13:
@@ -93,14 +93,14 @@ class Plain:
             return (COMPONENT, "") if not code.startswith("9790") else self._fixed(ean13, code)
         if len(code) <= 1 or not _digits(code[:-1]):
             return FORMAT, ""
-        if spec.rule == "isbn" and len(code) == 13:
+        if rules.rule == "isbn" and len(code) == 13:
             fault, want = self._fixed(ean13, code)
             if fault == 0 and code[:3] not in ("978", "979"):
                 return COMPONENT, want
             return fault, want
-        if len(code) != (10 if spec.rule == "isbn" else 8):
+        if len(code) != (10 if rules.rule == "isbn" else 8):
             return LENGTH, ""
-        raise NeedsExtension(f"the {spec.title} check character needs the compiled extension (bcxlib._native)")
+        raise NeedsExtension(f"the {rules.title} check character needs the compiled extension (bcxlib._native)")
 
     def check(self, kind: int, number: str) -> Tuple[int, str, str]:
         code = self.compact(kind, number)
@@ -108,16 +108,16 @@ class Plain:
         return fault, code, want
 
     def check_character(self, kind: int, number: str) -> Tuple[int, str, str]:
-        spec = FORMATS[kind]
+        rules = FORMATS[kind]
         data = self.compact(kind, number, padded=False)
         if "\0" in data or (data and not _digits(data)):
             return FORMAT, data, ""
-        if spec.rule == "fixed" and len(data) + 1 in spec.lengths:
-            return 0, data, self._fixed_check(spec, data)
-        if spec.rule == "isbn" and len(data) == 12:
+        if rules.rule == "fixed" and len(data) + 1 in rules.lengths:
+            return 0, data, self._fixed_check(rules, data)
+        if rules.rule == "isbn" and len(data) == 12:
             return 0, data, self._fixed_check(FORMATS[1], data)
-        if (spec.rule, len(data)) in (("isbn", 9), ("issn", 7)):
-            raise NeedsExtension(f"the {spec.title} check character needs the compiled extension (bcxlib._native)")
+        if (rules.rule, len(data)) in (("isbn", 9), ("issn", 7)):
+            raise NeedsExtension(f"the {rules.title} check character needs the compiled extension (bcxlib._native)")
         return LENGTH, data, ""
 
     def validator(self, kind: int) -> Callable[[object], bool]:

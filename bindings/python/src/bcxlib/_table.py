@@ -42,7 +42,7 @@ def _extension() -> Optional[Table]:
     except ImportError:
         return None
     native.set_folds(_fold.FOLD, _fold.SPACES)
-    native.set_formats(tuple(spec.native() for spec in FORMATS))
+    native.set_formats(tuple(rules.native() for rules in FORMATS))
     table = Table()
     table.how, table.path = "extension", native.__file__
     table.calls, table.addresses = native.CALLS, True
