@@ -48,8 +48,13 @@ inline std::size_t gatherDigits(const char*& p, char& c, Text text, uint64_t& m,
     c = text.at(p);
     room -= run.count;
   }
-  for (unsigned d; (d = digitOf(c)) < 10 && room != 0; c = text.at(++p), --room) m = 10 * m + d;
-  if (room == 0 && isDigit(c)) {
+  // At fixed offsets from p: unrolled where the room is known, as after
+  // the head.
+  std::size_t n = 0;
+  for (unsigned d; n < room && (d = digitOf(text.at(p + n))) < 10; ++n) m = 10 * m + d;
+  p += n;
+  c = text.at(p);
+  if (n == room && isDigit(c)) {
     p = skipDigits(p, text);
     c = text.at(p);
   }
@@ -113,7 +118,7 @@ BCX_OUT_OF_LINE int32_t readAfterInteger(const char* p, char c, Text text, uint6
   // those after the gathered decide).
   const std::size_t gathered = significant < kGathered ? significant : kGathered;
   const int64_t point = static_cast<int64_t>(digits.intLen) - static_cast<int64_t>(zeros) + exponent;
-  if (point >= 0 && point < static_cast<int64_t>(gathered) && m != 0) {
+  if (point >= 0 && point < static_cast<int64_t>(gathered)) {
     const Rounded r = roundGathered(m, gathered, static_cast<std::size_t>(point), significant > kGathered, negative);
     if (r.known) return r.value;
   }
@@ -145,17 +150,8 @@ template <class Text>
 BCX_OUT_OF_LINE int32_t readAfterDigits(const char* p, char c, Text text, uint64_t m, const char* sigBegin,
                                         const char* intBegin, bool negative) noexcept {
   if (isDigit(c)) {
-    // The head's 9 significant digits leave room for 10 more, taken one at
-    // a time at fixed offsets (unrolled, as the head is); the digits past
-    // them are passed over in blocks.
-    std::size_t n = 0;
-    for (unsigned d; n < kGathered - kHeadDigits && (d = digitOf(text.at(p + n))) < 10; ++n) m = 10 * m + d;
-    p += n;
-    c = text.at(p);
-    if (isDigit(c)) {
-      p = skipDigits(p, text);
-      c = text.at(p);
-    }
+    // The head's 9 significant digits leave room for 10 more.
+    gatherDigits(p, c, text, m, kGathered - kHeadDigits);
     // Integers alone: exact below 10^19, and beyond the range above.
     if (c == '\0')
       return static_cast<std::size_t>(p - sigBegin) > kGathered ? (negative ? kMin : kMax)
